@@ -11,7 +11,8 @@ namespace ampdesk {
 // enabling a timer that already runs leaves its period running, changing the
 // interval of a running timer restarts its period, and a one-shot timer is a
 // periodic one whose handler stops it first. A handler is never re-entered by
-// a pause (pumpWait) inside itself: ticks that fall due meanwhile are dropped.
+// a pause (pumpWait, processPending) inside itself: ticks that fall due
+// meanwhile are dropped.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -41,7 +42,14 @@ public:
 
     // Handles pending events until ms milliseconds have passed; ends at once
     // when the tick counter is found below its value at the start (a wrap).
+    // pumpWait(0) (or less) is exactly processPending(): what is due now runs
+    // once and time does not advance.
     virtual void pumpWait(int ms) = 0;
+
+    // Handles the events pending now (posted calls, timers already due) in
+    // one pass and returns without waiting; what they post in turn waits for
+    // the next pass. Long loops call it to keep the window responsive.
+    virtual void processPending() = 0;
 
     // Runs fn on the UI thread once the current event has been handled.
     virtual void post(std::function<void()> fn) = 0;

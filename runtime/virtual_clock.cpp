@@ -70,13 +70,31 @@ std::uint32_t VirtualClock::tickCount() const {
 }
 
 void VirtualClock::pumpWait(int ms) {
+    if (ms <= 0) {
+        processPending();
+        return;
+    }
     const std::uint32_t start = tickCount();
     // The tick counter wraps after this many milliseconds from now.
     const std::int64_t toWrap = std::int64_t{1} << 32;
     const std::int64_t wrapAt = m_now + (toWrap - start);
-    const std::int64_t limit = std::min<std::int64_t>(m_now + std::max(ms, 0), wrapAt);
+    const std::int64_t limit = std::min<std::int64_t>(m_now + ms, wrapAt);
     runUntil(limit, [&] { return tickCount() < start; });
     m_now = std::max(m_now, limit);
+}
+
+void VirtualClock::processPending() {
+    // One pass over what is due now, as a window event loop makes it: calls
+    // posted meanwhile (also at this very time) wait for the next pass, so a
+    // call that posts itself again cannot hold the pass forever.
+    const std::int64_t limit = m_now;
+    const std::uint64_t seq = m_seq;
+    for (auto it = nextDue(limit, seq); it != m_events.end(); it = nextDue(limit, seq)) {
+        m_now = std::max(m_now, it->first.at);
+        auto fn = std::move(it->second);
+        m_events.erase(it);
+        fn();
+    }
 }
 
 void VirtualClock::post(std::function<void()> fn) {
@@ -114,6 +132,13 @@ VirtualClock::Key VirtualClock::schedule(std::int64_t at, std::function<void()> 
 
 void VirtualClock::cancel(const Key& key) {
     m_events.erase(key);
+}
+
+std::map<VirtualClock::Key, std::function<void()>>::iterator VirtualClock::nextDue(
+    std::int64_t limit, std::uint64_t seq) {
+    for (auto it = m_events.begin(); it != m_events.end() && it->first.at <= limit; ++it)
+        if (it->first.seq < seq) return it;
+    return m_events.end();
 }
 
 void VirtualClock::runUntil(std::int64_t limit, const std::function<bool()>& stop) {

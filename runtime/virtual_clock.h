@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@ public:
                                        std::function<void()> handler = {}) override;
     std::uint32_t tickCount() const override;
     void pumpWait(int ms) override;
+    void processPending() override;
     void post(std::function<void()> fn) override;
 
     // Milliseconds since the clock was made; never wraps.
@@ -30,8 +32,13 @@ public:
 
     // Runs everything due up to now + ms, then leaves the clock there.
     void advance(std::int64_t ms);
-    // Runs everything due now (posted calls and expired timers).
+    // Runs everything due now (posted calls and expired timers), also what
+    // they post for now.
     void runPending() { advance(0); }
+    // The thread is busy for ms (a blocking write, a long computation): time
+    // moves on and nothing runs; what falls due meanwhile waits for the next
+    // pause or advance.
+    void busyFor(std::int64_t ms) { m_now += std::max<std::int64_t>(ms, 0); }
     // Schedules fn at an absolute or relative virtual time.
     void callAt(std::int64_t atMs, std::function<void()> fn);
     void callAfter(std::int64_t ms, std::function<void()> fn) { callAt(m_now + ms, std::move(fn)); }
@@ -52,6 +59,8 @@ private:
     void cancel(const Key& key);
     // Runs events due no later than limit; stops early when stop() says so.
     void runUntil(std::int64_t limit, const std::function<bool()>& stop);
+    // The first event due no later than limit that was scheduled before seq.
+    std::map<Key, std::function<void()>>::iterator nextDue(std::int64_t limit, std::uint64_t seq);
 
     std::int64_t m_now = 0;
     std::uint32_t m_startTick;

@@ -43,6 +43,9 @@ std::uint32_t QtScheduler::tickCount() const {
 
 void QtScheduler::pumpWait(int ms) {
     const std::uint32_t start = tickCount();
+    // A zero pause is exactly this one pass.
+    processPending();
+    if (ms <= 0) return;
     QEventLoop loop;
     QTimer wake;
     wake.setTimerType(Qt::PreciseTimer);
@@ -51,12 +54,18 @@ void QtScheduler::pumpWait(int ms) {
         const std::uint32_t now = tickCount();
         if (now < start) return;  // the counter wrapped
         const std::uint32_t elapsed = now - start;
-        if (ms <= 0 || elapsed >= static_cast<std::uint32_t>(ms)) return;
+        if (elapsed >= static_cast<std::uint32_t>(ms)) return;
         // Sleep in the event loop until an event arrives or the time is up.
         wake.start(static_cast<int>(static_cast<std::uint32_t>(ms) - elapsed));
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         wake.stop();
     }
+}
+
+void QtScheduler::processPending() {
+    // One pass of the event loop without waiting: posted events and timers due
+    // now; what they post in turn is left for the next pass.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void QtScheduler::post(std::function<void()> fn) {

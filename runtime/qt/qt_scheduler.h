@@ -16,6 +16,7 @@ public:
                                        std::function<void()> handler = {}) override;
     std::uint32_t tickCount() const override;
     void pumpWait(int ms) override;
+    void processPending() override;
     void post(std::function<void()> fn) override;
 
 private:

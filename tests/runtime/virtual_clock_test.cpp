@@ -3,9 +3,31 @@
 #include <string>
 #include <vector>
 
+#include "scheduler_contract.h"
 #include "virtual_clock.h"
 
 namespace ampdesk {
+
+namespace contract {
+
+class VirtualClockRig : public SchedulerRig {
+public:
+    Scheduler& scheduler() override { return m_clock; }
+    void busy(int ms) override { m_clock.busyFor(ms); }
+
+private:
+    VirtualClock m_clock;
+};
+
+std::unique_ptr<SchedulerRig> makeSchedulerRig() {
+    return std::make_unique<VirtualClockRig>();
+}
+
+INSTANTIATE_TEST_SUITE_P(VirtualClock, SchedulerPendingPass, kPendingPasses, pauseParamName);
+INSTANTIATE_TEST_SUITE_P(VirtualClock, SchedulerInnerPause, kInnerPauses, pauseParamName);
+
+}  // namespace contract
+
 namespace {
 
 class VirtualClockTest : public ::testing::Test {
@@ -103,6 +125,19 @@ TEST_F(VirtualClockTest, PumpWaitRunsPostedCallsAndTimersThenReturnsAfterTheTime
     clock.pumpWait(100);
     EXPECT_EQ(clock.now(), 100);
     EXPECT_EQ(log, (std::vector<std::string>{"posted@0", "tick@40", "tick@80"}));
+}
+
+TEST_F(VirtualClockTest, AOnePassPauseRunsWhatIsOverdueWithoutMovingTime) {
+    clock.callAfter(1, note("call"));
+    auto t = clock.createTimer("t", 1, note("tick"));
+    t->start();
+    clock.busyFor(3);
+    EXPECT_TRUE(log.empty());
+    clock.processPending();
+    clock.pumpWait(0);
+    EXPECT_EQ(clock.now(), 3);
+    // The timer's next period starts when it fired, so it is not due yet.
+    EXPECT_EQ(log, (std::vector<std::string>{"call@3", "tick@3"}));
 }
 
 TEST_F(VirtualClockTest, PumpWaitReturnsWithNoEventAfterTheTime) {

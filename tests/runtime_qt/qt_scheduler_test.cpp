@@ -3,9 +3,37 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "../runtime/scheduler_contract.h"
 #include "qt_scheduler.h"
 
 namespace ampdesk {
+
+namespace contract {
+
+class QtSchedulerRig : public SchedulerRig {
+public:
+    Scheduler& scheduler() override { return m_scheduler; }
+    void busy(int ms) override {
+        // Spins rather than sleeps: the point is a thread that handles nothing.
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < ms) {
+        }
+    }
+
+private:
+    QtScheduler m_scheduler;
+};
+
+std::unique_ptr<SchedulerRig> makeSchedulerRig() {
+    return std::make_unique<QtSchedulerRig>();
+}
+
+INSTANTIATE_TEST_SUITE_P(QtScheduler, SchedulerPendingPass, kPendingPasses, pauseParamName);
+INSTANTIATE_TEST_SUITE_P(QtScheduler, SchedulerInnerPause, kInnerPauses, pauseParamName);
+
+}  // namespace contract
+
 namespace {
 
 // Real time, so the bounds are generous.
