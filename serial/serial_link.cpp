@@ -28,6 +28,8 @@ void SerialLink::Open() {
     m_broken = false;
     m_suspended = false;
     auto device = m_resolver ? m_resolver(CurrentPort) : std::nullopt;
+    // Also a failed attempt: whatever was open before is gone.
+    ++m_generation;
     if (!device || !m_backend.open(*device)) {
         m_portOpen = false;
         return;
@@ -50,9 +52,9 @@ void SerialLink::Write() {
 }
 
 void SerialLink::Close() {
+    ++m_generation;
     if (!m_portOpen) return;
     m_suspended = false;
-    ++m_generation;
     if (m_broken) {
         // The port is already released; nothing else to touch.
         m_broken = false;
@@ -130,6 +132,7 @@ void SerialLink::onFailure() {
 void SerialLink::breakLink() {
     // Marked first: releasing a failed port may report yet another failure.
     m_broken = true;
+    ++m_generation;
     m_watcherRunning = false;
     m_gather->stop();
     m_notifyFree = true;

@@ -42,6 +42,12 @@ public:
     bool watcherRunning() const { return m_watcherRunning; }
     // Set while no batch notification is outstanding.
     bool notifyFree() const { return m_notifyFree; }
+    // Changes with every Open and every Close (also of a closed link: someone
+    // asked for it closed) and when the link breaks because the port failed or
+    // vanished; setSuspended leaves it. A sequence that pauses compares it
+    // across the pause: PortOpen alone cannot tell that the link was closed
+    // and opened again meanwhile.
+    std::uint64_t generation() const { return m_generation; }
 
     // While suspended the port stays open and keeps receiving, but PortOpen
     // reads false and Write does nothing, so code that refreshes editors from
@@ -83,7 +89,7 @@ private:
     bool m_suspended = false;
     bool m_watcherRunning = false;
     bool m_notifyFree = true;
-    std::uint64_t m_generation = 0;  // bumped by Close; stale notifications compare it
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace ampdesk

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "fake_serial_backend.h"
@@ -257,6 +259,116 @@ TEST_F(SerialLinkTest, DispatcherClosingTheLinkEndsTheBatchCleanly) {
     EXPECT_EQ(batches.size(), 1u);
     EXPECT_FALSE(link.PortOpen());
     EXPECT_TRUE(link.notifyFree());
+}
+
+// A sequence that pauses takes the generation before and compares after: it
+// must change with everything that ends or replaces the link and with nothing
+// else.
+struct GenerationCase {
+    const char* name;
+    bool connected;
+    std::function<void(SerialLink&, FakeSerialBackend&, VirtualClock&)> act;
+    bool changes;
+};
+
+class GenerationTest : public SerialLinkTest,
+                       public ::testing::WithParamInterface<GenerationCase> {};
+
+TEST_P(GenerationTest, ChangesExactlyWhenTheLinkIsOpenedClosedOrBroken) {
+    if (GetParam().connected) connect();
+    const auto before = link.generation();
+    GetParam().act(link, port, clock);
+    EXPECT_EQ(link.generation() != before, GetParam().changes);
+}
+
+const GenerationCase kGenerationCases[] = {
+    {"Open", false,
+     [](SerialLink& l, FakeSerialBackend&, VirtualClock&) {
+         l.CurrentPort = 1;
+         l.Open();
+     },
+     true},
+    {"FailedOpen", false,
+     [](SerialLink& l, FakeSerialBackend&, VirtualClock&) {
+         l.CurrentPort = 2;
+         l.Open();
+     },
+     true},
+    {"ReopenWhileOpen", true, [](SerialLink& l, FakeSerialBackend&, VirtualClock&) { l.Open(); },
+     true},
+    {"Close", true, [](SerialLink& l, FakeSerialBackend&, VirtualClock&) { l.Close(); }, true},
+    {"CloseWhileClosed", false, [](SerialLink& l, FakeSerialBackend&, VirtualClock&) { l.Close(); },
+     true},
+    {"PortVanishes", true, [](SerialLink&, FakeSerialBackend& p, VirtualClock&) { p.vanish(); },
+     true},
+    {"CloseAfterBreak", true,
+     [](SerialLink& l, FakeSerialBackend& p, VirtualClock&) {
+         p.vanish();
+         const auto broken = l.generation();
+         l.Close();
+         EXPECT_NE(l.generation(), broken);
+     },
+     true},
+    {"ReadFails", true,
+     [](SerialLink&, FakeSerialBackend& p, VirtualClock& c) {
+         p.failReads(true);
+         p.inject({0x01});
+         c.advance(60);
+     },
+     true},
+    {"WriteFails", true,
+     [](SerialLink& l, FakeSerialBackend& p, VirtualClock&) {
+         p.failWrites(true);
+         l.TxBytes = {0x01};
+         l.Write();
+     },
+     true},
+    {"Suspended", true,
+     [](SerialLink& l, FakeSerialBackend&, VirtualClock&) {
+         l.setSuspended(true);
+         EXPECT_FALSE(l.PortOpen());
+     },
+     false},
+    {"SuspendedAndResumed", true,
+     [](SerialLink& l, FakeSerialBackend&, VirtualClock&) {
+         l.setSuspended(true);
+         l.setSuspended(false);
+     },
+     false},
+    {"BatchDispatched", true,
+     [](SerialLink&, FakeSerialBackend& p, VirtualClock& c) {
+         p.inject({0x01});
+         c.advance(60);
+     },
+     false},
+    {"StatusQueryFails", true,
+     [](SerialLink&, FakeSerialBackend& p, VirtualClock& c) {
+         p.failStatusQuery();
+         p.inject({0x01});
+         c.advance(60);
+     },
+     false},
+    {"FrameWritten", true,
+     [](SerialLink& l, FakeSerialBackend&, VirtualClock&) {
+         l.TxBytes = {0x01};
+         l.Write();
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, GenerationTest, ::testing::ValuesIn(kGenerationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SerialLinkTest, APauseSeesALinkReplacedMeanwhileThoughItIsOpenAgain) {
+    connect();
+    const auto seen = link.generation();
+    clock.post([this] {
+        link.Close();
+        connect();
+    });
+    clock.pumpWait(100);
+    EXPECT_TRUE(link.PortOpen());
+    EXPECT_NE(link.generation(), seen);
 }
 
 }  // namespace
