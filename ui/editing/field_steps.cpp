@@ -22,8 +22,7 @@ std::optional<int> step(int value, int max, SpinDirection direction) {
 }
 
 template <typename TextOf>
-std::optional<FieldStep> stepWithText(int value, int max, SpinDirection direction,
-                                      TextOf textOf) {
+std::optional<FieldStep> stepWithText(int value, int max, SpinDirection direction, TextOf textOf) {
     const std::optional<int> next = step(value, max, direction);
     if (!next) return std::nullopt;
     return FieldStep{*next, textOf(*next)};

@@ -52,8 +52,7 @@ std::string eqGainText(int gainIndex) {
 }
 
 FieldCommit commitBandFrequency(std::string_view text, std::string_view savedText, int freqIndex) {
-    return commitTableField(text, savedText, freqIndex, FrequencyTable, kBandFreqMin,
-                            kBandFreqMax);
+    return commitTableField(text, savedText, freqIndex, FrequencyTable, kBandFreqMin, kBandFreqMax);
 }
 
 FieldCommit commitBandQ(std::string_view text, std::string_view savedText, int qIndex) {
@@ -66,8 +65,7 @@ FieldCommit commitBandGain(std::string_view text, std::string_view savedText, in
 
 FieldCommit commitCrossoverFrequency(std::string_view text, std::string_view savedText,
                                      int freqIndex) {
-    return commitTableField(text, savedText, freqIndex, FrequencyTable, kBandFreqMin,
-                            kBandFreqMax);
+    return commitTableField(text, savedText, freqIndex, FrequencyTable, kBandFreqMin, kBandFreqMax);
 }
 
 FieldCommit commitOutputGain(std::string_view text, std::string_view savedText, int output,
