@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What committing a number field comes to, one pure function per kind of
+// field. A field commits on Enter and when it loses the focus; the caller
+// keeps the shared saved text and the edit guard, stores `value`, redraws and
+// marks the message. Every function takes the field's text, the saved text and
+// the device value the field shows now.
+namespace ampdesk {
+
+enum class CommitOutcome {
+    Unchanged,  // the text is the saved text: nothing happens
+    Restored,   // not a number: the field shows the saved text again, nothing else
+    Accepted,   // clamped and snapped: store `value`, show `text`, recompute, mark
+};
+
+struct FieldCommit {
+    CommitOutcome outcome = CommitOutcome::Unchanged;
+    // The device value afterwards (a table index or a code); the current one
+    // unless Accepted. Accepted may give the current value again, and is still
+    // marked: the message then goes out once more.
+    int value = 0;
+    // What the field shows afterwards.
+    std::string text;
+
+    bool operator==(const FieldCommit&) const = default;
+};
+
+// The texts of the band and crossover fields: FormatTableValue of the table
+// entry ("49.6", "1000", "1.2", "-5"). Indices outside a table are held to it.
+std::string frequencyText(int freqIndex);
+std::string qText(int qIndex);
+std::string eqGainText(int gainIndex);
+
+// Band fields: clamped to 19.7..21900 Hz, 0.2..36 and -24..12 dB, then the
+// nearest FrequencyTable, QTable or EqGainTable index (ties to the lower).
+// The gain field edits the band's active gain (activeGainIndex, band_gain.h).
+FieldCommit commitBandFrequency(std::string_view text, std::string_view savedText, int freqIndex);
+FieldCommit commitBandQ(std::string_view text, std::string_view savedText, int qIndex);
+FieldCommit commitBandGain(std::string_view text, std::string_view savedText, int gainIndex);
+
+// High-pass and low-pass frequency fields: the same limits and table as a band
+// frequency (10 gives 19.7, 30000 gives 21900).
+FieldCommit commitCrossoverFrequency(std::string_view text, std::string_view savedText,
+                                     int freqIndex);
+
+// The gain field RzEdit17 of output 0..2: a trailing " dB" (or "dB") is
+// dropped, the level limited to -20..+5 dB (output 3: -20..0 dB) and snapped
+// to the gain code; the field then shows GainText of the code ("-12.0 dB").
+FieldCommit commitOutputGain(std::string_view text, std::string_view savedText, int output,
+                             int gainCode);
+
+// The delay field RzEdit18 only shows the delay: typed text never changes it,
+// and a commit brings the saved text back.
+FieldCommit commitDelayText(std::string_view text, std::string_view savedText, int delayCode);
+
+}  // namespace ampdesk
