@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ampdesk {
+
+// How a group file read: usable, without any content, or not one of ours.
+enum class FileVerdict { Good, Empty, Damaged };
+
+// A line of a group file as a BlockText: exactly 664 hex digits of either
+// case, given back upper-case; nullopt for anything else. Nothing inside the
+// frame (header, ID, check byte) is examined.
+std::optional<std::string> groupFileLine(std::string_view line);
+
+// Each line upper-case and followed by CR LF, the way our files are written.
+std::string groupFileText(std::span<const std::string> lines);
+
+}  // namespace ampdesk
