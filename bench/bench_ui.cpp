@@ -6,6 +6,7 @@
 #include "device_state.h"
 #include "eq_graph.h"
 #include "fake_serial_backend.h"
+#include "memory_file_store.h"
 #include "scripted_dialogs.h"
 #include "serial_link.h"
 #include "tform1.h"
@@ -32,7 +33,12 @@ void BM_DragStep(benchmark::State& state) {
     ScriptedDialogs dialogs;
     FakeSerialBackend backend;
     SerialLink link(clock, backend);
-    auto form = std::make_unique<TForm1>(Edition::A, WindowServices{clock, dialogs, link});
+    MemoryFileStore files;
+    auto noPorts = [] {
+        return std::optional<std::vector<std::string>>(std::vector<std::string>{});
+    };
+    auto form =
+        std::make_unique<TForm1>(Edition::A, WindowServices{clock, dialogs, link, files, noPorts});
     EqGraph& graph = form->graph();
     // Start dragging master band 3, a peaking band with some Q.
     form->state().band(20).QIndex = 9;

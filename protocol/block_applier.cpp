@@ -11,7 +11,7 @@ BlockApplier::BlockApplier(ProtocolContext& context, SendScheduler& sender)
     : m_ctx(context), m_sender(sender) {}
 
 void BlockApplier::ApplyLiveBlock() {
-    if (m_ctx.edition == Edition::A) m_ctx.view.untickBandBypassBoxes();
+    if (m_ctx.edition == Edition::A) m_ctx.view.clearBandBypass();
     decodeAndRefresh(Origin::Live);
 }
 
@@ -19,7 +19,7 @@ void BlockApplier::ApplyBlockText() {
     auto& link = m_ctx.link;
     const bool wasSuspended = link.suspended();
     link.setSuspended(true);
-    if (m_ctx.edition == Edition::A) m_ctx.view.untickBandBypassBoxes();
+    if (m_ctx.edition == Edition::A) m_ctx.view.clearBandBypass();
     decodeAndRefresh(Origin::Text);
     link.setSuspended(wasSuspended);
 }
@@ -29,7 +29,7 @@ void BlockApplier::decodeAndRefresh(Origin origin) {
     BlockCodec::DecodeBlockText(m_ctx.link.RxHexBuffer, state);
     const int volume = state.Master.Volume;
     const int position = m_ctx.edition == Edition::A ? kVolumeCodeMax - volume : volume;
-    m_ctx.view.setMasterVolumeSlider(position, VolumeText(volume));
+    m_ctx.view.setMasterVolume(position, VolumeText(volume));
     refreshViews(origin);
     if (m_ctx.edition == Edition::A) {
         m_ctx.view.selectMasterEqPanel();
@@ -42,14 +42,12 @@ void BlockApplier::decodeAndRefresh(Origin origin) {
 void BlockApplier::refreshViews(Origin origin) {
     const auto& state = m_ctx.state;
     auto& view = m_ctx.view;
-    for (int k = 0; k < 3; ++k)
-        view.setOutputPolarityCaption(k, state.Outputs[k].Polarity ? "-" : "+");
-    for (int k = 0; k < 3; ++k)
-        view.setOutputMuteColour(k, state.Outputs[k].On ? kButtonNormal : kButtonRed);
+    for (int k = 0; k < 3; ++k) view.setOutputInverted(k, state.Outputs[k].Polarity != 0);
+    for (int k = 0; k < 3; ++k) view.setOutputMuted(k, state.Outputs[k].On == 0);
     const auto& m = state.Master;
     // Values other than 0 and 1 leave these displays as they were.
-    if (m.BassCompensation == 1) view.setBassCompensationColour(kButtonRed);
-    if (m.BassCompensation == 0) view.setBassCompensationColour(kButtonNormal);
+    if (m.BassCompensation == 0 || m.BassCompensation == 1)
+        view.setBassCompensation(m.BassCompensation == 1);
     if (m.Bridge == 1 || m.Bridge == 0) view.showBridgeMode(m.Bridge == 1);
     ProtocolText caption;
     if (origin == Origin::Live)

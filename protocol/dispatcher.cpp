@@ -26,20 +26,15 @@ bool startsWellFormed(const std::string& buffer) {
 
 Dispatcher::Dispatcher(ProtocolContext& context, BlockApplier& blocks, StatusPoller& poller,
                        SendScheduler& sender)
-    : m_ctx(context), m_blocks(blocks), m_poller(poller), m_sender(sender) {
-    auto& t = m_ctx.timers;
-    t.trunon1->setHandler([this] {
-        m_ctx.timers.trunon1->stop();
-        m_ctx.operations.runInitialDataCopy();
-    });
-    t.FSaveDialog3->setHandler([this] {
-        m_ctx.timers.FSaveDialog3->stop();
-        m_ctx.operations.saveCollectedLines(ProtocolOperations::SaveKind::SingleGroup);
-    });
-    t.FSaveDialog4->setHandler([this] {
-        m_ctx.timers.FSaveDialog4->stop();
-        m_ctx.operations.saveCollectedLines(ProtocolOperations::SaveKind::EightGroups);
-    });
+    : m_ctx(context), m_blocks(blocks), m_poller(poller), m_sender(sender) {}
+
+Dispatcher::Route Dispatcher::routeOf(Answer answer, const OperationFlags& f) {
+    if (answer == Answer::StoredGroup) return f.collecting() ? Route::Collect : Route::Leave;
+    // Initial data wins over everything else.
+    if (f.initialData()) return Route::HoldForInitialData;
+    if (f.singleSavePending()) return Route::SaveToFile;
+    if (f.presetLoadPending()) return Route::ApplyPresetLoad;
+    return Route::ApplyLive;
 }
 
 void Dispatcher::Dispatch() {
@@ -71,8 +66,7 @@ void Dispatcher::consume(std::size_t count) {
 }
 
 void Dispatcher::startPollingAndScan() {
-    m_ctx.timers.Timer1->start();
-    m_ctx.timers.sendTimer->start();
+    m_ctx.timers.startPollingAndScan();
 }
 
 void Dispatcher::settingsStep() {
@@ -90,17 +84,17 @@ bool Dispatcher::statusStep() {
 }
 
 void Dispatcher::ackSteps() {
-    auto& f = m_ctx.flags;
+    const auto& f = m_ctx.flags;
     if (headerIs(kKindPos, "510021000000") && m_ctx.link.RxHexBuffer.size() >= kAck) {
-        if (f.IdChangeAckPending) {
-            f.IdChangeAckPending = false;
+        if (f.idChangeAckPending()) {
+            m_ctx.events.idChangeAcknowledged();
             m_ctx.timers.Timer2->start();
         }
         consume(kAck);
     }
     if (headerIs(kKindPos, "510000000000") && m_ctx.link.RxHexBuffer.size() >= kAck) {
-        if (f.PresetSaveAckPending) {
-            f.PresetSaveAckPending = false;
+        if (f.presetSaveAckPending()) {
+            m_ctx.events.presetSaveAcknowledged();
             m_ctx.timers.Timer11->start();
         }
         consume(kAck);
@@ -108,65 +102,47 @@ void Dispatcher::ackSteps() {
 }
 
 void Dispatcher::storedGroupStep() {
-    auto& f = m_ctx.flags;
     const auto& buffer = m_ctx.link.RxHexBuffer;
     if (buffer.size() < kBlockAnswer || !headerIs(kKindPos, "52") || !headerIs(kCommandPos, "29") ||
-        !f.Collecting)
+        routeOf(Answer::StoredGroup, m_ctx.flags) != Route::Collect)
         return;
     m_ctx.data.RzMemo1.push_back(buffer.substr(0, kBlockAnswer));
     consume(kBlockAnswer);
-    if (++f.CollectedBlocks < kStoredGroups) return;
-    m_ctx.timers.Timer9->stop();
-    m_ctx.view.hideProgressBox();
-    m_ctx.view.UnlockPanels();
-    f.CollectedBlocks = 0;
-    f.Collecting = false;
-    if (m_ctx.edition == Edition::A)
-        m_ctx.timers.FSaveDialog4->start();
-    else
-        m_ctx.operations.saveCollectedLines(ProtocolOperations::SaveKind::EightGroups);
+    if (m_ctx.flags.countCollected() < kStoredGroups) return;
+    m_ctx.events.storedGroupsCollected();
     startPollingAndScan();
 }
 
 bool Dispatcher::blockStep() {
-    auto& f = m_ctx.flags;
-    auto& t = m_ctx.timers;
     auto& link = m_ctx.link;
     auto& buffer = link.RxHexBuffer;
     if (!headerIs(kKindPos, "52") || !headerIs(kCommandPos, "28") || buffer.size() < kBlockAnswer)
         return false;
-    t.chcon112->stop();
-    if (f.InitialData) {
-        // Held for the broadcast copy; initial data wins over everything else.
-        f.InitialData = false;
-        m_ctx.data.HeldBlockText = buffer;
-        t.trunon1->start();
-        return true;
-    }
-    if (f.SingleSavePending) {
-        f.SingleSavePending = false;
-        std::string line = buffer.substr(0, kBlockAnswer);
-        buffer.clear();
-        if (m_ctx.edition == Edition::A) {
-            m_ctx.data.RzMemo1.assign(1, std::move(line));
-            t.FSaveDialog3->start();
-        } else {
-            m_ctx.operations.saveSingleLineOnConfirm(line);
+    m_ctx.events.parameterBlockArrived();
+    switch (routeOf(Answer::ParameterBlock, m_ctx.flags)) {
+        case Route::HoldForInitialData:
+            m_ctx.data.HeldBlockText = buffer;
+            m_ctx.events.heldBlockReady();
+            return true;
+        case Route::SaveToFile: {
+            std::string line = buffer.substr(0, kBlockAnswer);
+            buffer.clear();
+            m_ctx.events.blockForFile(line);
+            startPollingAndScan();
+            return true;
         }
-        startPollingAndScan();
-        return true;
+        case Route::ApplyPresetLoad:
+            m_blocks.ApplyLiveBlock();
+            m_ctx.view.disableConnectionLists();
+            m_sender.MarkSettingsRequest();
+            m_ctx.events.presetLoadAnswered();
+            startPollingAndScan();
+            return true;
+        default:
+            break;
     }
     m_blocks.ApplyLiveBlock();
     m_ctx.view.disableConnectionLists();
-    if (f.PresetLoadPending) {
-        f.PresetLoadPending = false;
-        m_sender.MarkSettingsRequest();
-        t.Timer22->stop();
-        m_ctx.view.hideProgressBox();
-        m_ctx.view.UnlockPanels();
-        startPollingAndScan();
-        return true;
-    }
     buffer.clear();
     link.TxBytes.clear();
     sendFrame(link, DeviceFrame::namesRequest(m_ctx.ids.DeviceId));
@@ -176,7 +152,6 @@ bool Dispatcher::blockStep() {
 void Dispatcher::namesStep() {
     auto& buffer = m_ctx.link.RxHexBuffer;
     if (!headerIs(kKindPos, "520026") || buffer.size() < kNamesAnswer) return;
-    m_ctx.timers.chcon188->stop();
     auto& names = m_ctx.data.PresetNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         names[i].assign(20, '\0');
@@ -187,6 +162,7 @@ void Dispatcher::namesStep() {
         }
     }
     m_ctx.view.refillPresetLists(LoadListEntries(names));
+    m_ctx.events.namesArrived();
     buffer.clear();
     m_sender.MarkSettingsRequest();
     m_ctx.timers.sendTimer->start();

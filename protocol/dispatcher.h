@@ -35,6 +35,20 @@ public:
     // One pass over RxHexBuffer; runs once per received batch.
     void Dispatch();
 
+    // Answers whose treatment depends on the operation in progress.
+    enum class Answer { ParameterBlock, StoredGroup };
+    enum class Route {
+        HoldForInitialData,  // kept in HeldBlockText for the broadcast copy
+        SaveToFile,          // a single-group save
+        ApplyPresetLoad,     // applied, ends a preset load
+        ApplyLive,           // applied, followed by the name request
+        Collect,             // added to the collected lines
+        Leave,               // not consumed
+    };
+    // Which way an answer goes with the flags as they are: the one place
+    // that decides the precedence of the operations' flags.
+    static Route routeOf(Answer answer, const OperationFlags& flags);
+
     // The load-list entries of the 20 names: "Usr0:".."Usr3:", "Pre4:".."Pre7:"
     // followed by names 1..8, each shown up to its first zero byte.
     static std::vector<std::string> LoadListEntries(const std::array<std::string, 20>& names);

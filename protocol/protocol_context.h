@@ -5,33 +5,42 @@
 #include "dialogs.h"
 #include "edition.h"
 #include "operation_flags.h"
-#include "protocol_operations.h"
 #include "protocol_timers.h"
 #include "protocol_view.h"
+#include "reply_events.h"
 #include "scheduler.h"
 #include "serial_link.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
+
+// The window's views the protocol talks to, and where its events go.
+struct ProtocolPorts {
+    ProtocolView& view;
+    TransferView& transfer;
+    ReplyEvents& events;
+};
 
 // What the parts of the protocol share: the services they run on and the
 // state they read and write. Owned by ProtocolEngine.
 struct ProtocolContext {
     ProtocolContext(Scheduler& scheduler, SerialLink& link, Dialogs& dialogs, Edition edition,
-                    ProtocolView& view, ProtocolOperations& operations)
+                    ProtocolPorts ports)
         : scheduler(scheduler),
           link(link),
           dialogs(dialogs),
           edition(edition),
-          view(view),
-          operations(operations),
-          timers(scheduler, edition) {}
+          view(ports.view),
+          transfer(ports.transfer),
+          events(ports.events) {}
 
     Scheduler& scheduler;
     SerialLink& link;
     Dialogs& dialogs;
     const Edition edition;
     ProtocolView& view;
-    ProtocolOperations& operations;
+    TransferView& transfer;
+    ReplyEvents& events;
 
     DeviceState state;
     ConnectionIds ids;

@@ -3,8 +3,8 @@
 namespace ampdesk {
 
 ProtocolEngine::ProtocolEngine(Scheduler& scheduler, SerialLink& link, Dialogs& dialogs,
-                               Edition edition, ProtocolView& view, ProtocolOperations& operations)
-    : m_ctx(scheduler, link, dialogs, edition, view, operations),
+                               Edition edition, ProtocolPorts ports)
+    : m_ctx(scheduler, link, dialogs, edition, ports),
       m_sender(m_ctx),
       m_poller(m_ctx, m_sender),
       m_blocks(m_ctx, m_sender),

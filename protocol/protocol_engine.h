@@ -13,17 +13,18 @@ namespace ampdesk {
 // The device protocol as one object: device state, block codec, receive
 // dispatcher, send scheduler, polling and watchdog, sharing one context.
 // Construct it after the link; it installs itself as the link's dispatcher.
-// The view and the operations must outlive it.
+// The views and the event receiver must outlive it.
 class ProtocolEngine {
 public:
     ProtocolEngine(Scheduler& scheduler, SerialLink& link, Dialogs& dialogs, Edition edition,
-                   ProtocolView& view, ProtocolOperations& operations);
+                   ProtocolPorts ports);
     ~ProtocolEngine();
     ProtocolEngine(const ProtocolEngine&) = delete;
     ProtocolEngine& operator=(const ProtocolEngine&) = delete;
 
     Edition edition() const { return m_ctx.edition; }
     SerialLink& link() { return m_ctx.link; }
+    Scheduler& scheduler() { return m_ctx.scheduler; }
 
     DeviceState& state() { return m_ctx.state; }
     ConnectionIds& ids() { return m_ctx.ids; }

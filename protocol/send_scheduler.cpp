@@ -2,6 +2,7 @@
 
 #include "block_codec.h"
 #include "device_frame.h"
+#include "eq_scales.h"
 
 namespace ampdesk {
 
@@ -27,9 +28,10 @@ const std::vector<std::uint8_t> kNoSlot;
 
 SendScheduler::SendScheduler(ProtocolContext& context) : m_ctx(context) {
     auto& t = m_ctx.timers;
-    t.sendTimer->setHandler([this] { scanTick(); });
-    t.Timer7->setHandler([this] { sendTick(); });
-    t.Timer4->setHandler([this] { restartTick(); });
+    auto& s = m_ctx.scheduler;
+    t.sendTimer = s.createTimer("sendTimer", 10, [this] { scanTick(); });
+    t.Timer7 = s.createTimer("Timer7", 200, [this] { sendTick(); });
+    t.Timer4 = s.createTimer("Timer4", 300, [this] { restartTick(); });
 }
 
 int SendScheduler::messageTypeOfBand(int flatBand) {
@@ -103,7 +105,14 @@ std::vector<std::uint8_t> SendScheduler::buildSlot(int type) const {
         return DeviceFrame::settingsWrite(id, payload).bytes();
     }
     const auto a = addressOf(type);
-    const auto payload = BlockCodec::EncodeSection(s, a.block, a.section);
+    auto payload = BlockCodec::EncodeSection(s, a.block, a.section);
+    // A bypassed master band is sent flat: 0 dB in the gain its type uses.
+    const int row = type - 30;
+    if (type >= 30 && type <= 35 && m_bypassed && m_bypassed(row)) {
+        const int gainByte = s.Master.Bands[row].BandType == 0 ? 2 : 4;
+        payload[gainByte] = static_cast<std::uint8_t>(kEqGainIndexFlat);
+        payload[gainByte + 1] = 0;
+    }
     return DeviceFrame::sectionWrite(id, static_cast<std::uint8_t>(a.block),
                                      static_cast<std::uint8_t>(a.section), payload)
         .bytes();
@@ -157,17 +166,16 @@ void SendScheduler::sendTick() {
 
 void SendScheduler::countResetProgress() {
     auto& f = m_ctx.flags;
-    if (!f.ResetProgress) return;
-    ++f.ResetProgressCounter;
-    m_ctx.view.setProgressBar(16 * f.ResetProgressCounter);
-    if (f.ResetProgressCounter < 6) return;
-    f.ResetProgress = false;
-    m_ctx.view.hideProgressBox();
-    if (m_ctx.edition == Edition::A)
-        m_ctx.view.enableGroups(
-            {"RzGroupBox8", "GroupBox1", "GroupBox2", "GroupBox3", "RzGroupBox12"});
-    else
-        m_ctx.view.enableGroups({"RzGroupBox8", "GroupBox1", "GroupBox2", "GroupBox3"});
+    if (!f.resetProgress()) return;
+    const int sent = f.countResetMessage();
+    m_ctx.transfer.setProgressBar(16 * sent);
+    if (sent < 6) return;
+    f.stopResetProgress();
+    m_ctx.transfer.hideProgressBox();
+    std::vector<WindowGroup> groups{WindowGroup::EqFrame, WindowGroup::Strip,
+                                    WindowGroup::ConnectionBar, WindowGroup::FileBox};
+    if (m_ctx.edition == Edition::A) groups.push_back(WindowGroup::BandTable);
+    m_ctx.transfer.enableGroups(groups);
 }
 
 void SendScheduler::restartTick() {
@@ -208,7 +216,6 @@ bool SendScheduler::WriteBlockPayload(int target) {
     bytes.push_back(check);
     bytes.push_back(DeviceFrame::kEnd);
     sendBytes(m_ctx.link, bytes);
-    if (!inUse && target < 20) m_ctx.timers.Timer10->start();
     return true;
 }
 

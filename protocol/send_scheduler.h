@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "protocol_context.h"
@@ -36,6 +37,9 @@ public:
     // settings write) clears RxHexBuffer first and afterwards, outside
     // broadcast, moves DeviceId to ShownId - 1 and the device-ID list along.
     void MarkSection(int messageType);
+    // Edition A's bypass boxes: while row 0..5 is ticked, the master band of
+    // that row is sent flat. Unset: nothing is bypassed.
+    void setBandBypass(std::function<bool(int row)> bypassed) { m_bypassed = std::move(bypassed); }
     void MarkOutputSection(int output, OutputSection section);
     // Flat band 0..23.
     void MarkBand(int flatBand);
@@ -62,8 +66,7 @@ public:
     // polling and the scan first.
     void WriteBlockHeader(int target);
     // Nothing while PortOpen is false, for another target, or when
-    // HeldBlockText holds no payload. After a stored group below 20, Timer10
-    // is started for the next one.
+    // HeldBlockText holds no payload.
     bool WriteBlockPayload(int target);
     void WriteBlock(int target, int pauseMs);
 
@@ -79,6 +82,7 @@ private:
     std::array<bool, kQueueSize + 1> m_flags{};  // index 0 unused
     std::array<std::vector<std::uint8_t>, kMasterCrossover + 1> m_slots;
     int m_currentType = 0;
+    std::function<bool(int)> m_bypassed;
 };
 
 }  // namespace ampdesk

@@ -11,11 +11,12 @@ namespace ampdesk {
 StatusPoller::StatusPoller(ProtocolContext& context, SendScheduler& sender)
     : m_ctx(context), m_sender(sender) {
     auto& t = m_ctx.timers;
-    t.Timer1->setHandler([this] { pollTick(); });
-    t.intimer->setHandler([this] { watchdogExpired(); });
-    t.chcon->setHandler([this] { connectTimedOut(); });
-    t.Timer2->setHandler([this] { idChangeMessage(); });
-    t.Timer11->setHandler([this] { saveMessage(); });
+    auto& s = m_ctx.scheduler;
+    t.Timer1 = s.createTimer("Timer1", 500, [this] { pollTick(); });
+    t.intimer = s.createTimer("intimer", 2000, [this] { watchdogExpired(); });
+    t.chcon = s.createTimer("chcon", 800, [this] { connectTimedOut(); });
+    t.Timer2 = s.createTimer("Timer2", 10, [this] { idChangeMessage(); });
+    t.Timer11 = s.createTimer("Timer11", 10, [this] { saveMessage(); });
 }
 
 void StatusPoller::pollTick() {
@@ -33,16 +34,14 @@ void StatusPoller::watchdogExpired() {
     m_ctx.timers.intimer->stop();
     // In broadcast nobody answers polls.
     if (m_ctx.ids.broadcast()) return;
-    m_ctx.operations.disconnectAsButton3();
+    m_ctx.events.linkLost();
     m_ctx.dialogs.showMessage(protocolText(ProtocolText::LinkLost, m_ctx.edition));
 }
 
 void StatusPoller::connectTimedOut() {
-    auto& t = m_ctx.timers;
-    t.chcon->stop();
-    t.chcon112->stop();
-    t.chcon188->stop();
-    m_ctx.operations.disconnectAsButton3();
+    m_ctx.timers.chcon->stop();
+    // The connection stops its own handshake timers and disconnects.
+    m_ctx.events.connectTimedOut();
     m_ctx.dialogs.showMessage(protocolText(ProtocolText::ConnectTimeout, m_ctx.edition));
 }
 
@@ -72,7 +71,7 @@ void StatusPoller::HandleStatus() {
     // Only a real port number and probe fit the table; a port of -1 (after a
     // disconnect) or 0 (after a failed open) never marks a hit.
     const int port = m_ctx.link.CurrentPort;
-    if (f.SearchRunning && port >= 1 && SearchHitTable::inRange(port, f.ProbeId))
+    if (f.searchRunning() && port >= 1 && SearchHitTable::inRange(port, f.ProbeId))
         f.SearchHits.set(port, f.ProbeId);
     // The one big-endian value of the amplifier's payloads; the conversion
     // limits it to 5118.

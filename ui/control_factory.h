@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <string>
 #include <string_view>
 
 class QCheckBox;
@@ -41,6 +42,14 @@ QComboBox* list(QWidget* parent, const char* name, const QStringList& items, QRe
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, QRect geometry);
 SpinButtons* spin(QWidget* parent, const char* name, QRect geometry);
 PictureBox* picture(QWidget* parent, const char* name, const QImage& image, QPoint pos);
+
+// The one conversion between the core's UTF-8 texts and the window's.
+inline QString qstr(const std::string& text) {
+    return QString::fromStdString(text);
+}
+inline std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 // The entries of a drop-down list from one of the program's text tables.
 QStringList textList(std::span<const std::string_view> texts);

@@ -1,13 +1,14 @@
 #include "eq_graph.h"
 
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "control_factory.h"
 #include "crossover_response.h"
+#include "desk_core.h"
 #include "eq_scales.h"
 #include "number_text.h"
 #include "picture_box.h"
@@ -123,16 +124,15 @@ void EqGraph::ClearPlot() {
 }
 
 void EqGraph::DrawSectionTotal(bool applyBypass) {
-    const int s = m_form.CurrentSection;
+    const int s = m_form.editing().CurrentSection;
     if (s < 0 || s > kSectionMaster) return;
     if (applyBypass && m_form.edition() == Edition::A) {
         // A ticked bypass box flattens the stored curve of its band of the
         // section drawn; it stays flat until the band is computed again.
-        for (int b = 0; b < 6; ++b) {
-            const QCheckBox* box = m_form.bandRows[static_cast<std::size_t>(b)].bypass;
-            if (box && box->isChecked())
+        const auto& bypassed = m_form.editing().BandBypass;
+        for (int b = 0; b < 6; ++b)
+            if (bypassed[static_cast<std::size_t>(b)])
                 FlattenCurve(m_curves.BandCurve[static_cast<std::size_t>(s * 6 + b)]);
-        }
     }
 
     const CurveRow* rows[8];
@@ -176,7 +176,7 @@ void EqGraph::DrawBandMarkers(int section) {
 void EqGraph::redrawSection() {
     ClearPlot();
     DrawSectionTotal(false);
-    DrawBandMarkers(m_form.CurrentSection);
+    DrawBandMarkers(m_form.editing().CurrentSection);
 }
 
 void EqGraph::RecomputeBand(int type) {
@@ -188,7 +188,7 @@ void EqGraph::RecomputeBand(int type) {
     ComputeBandCurve(static_cast<BandType>(type), marker, band.QIndex,
                      m_curves.BandCurve[static_cast<std::size_t>(flat)]);
     DrawSectionTotal();
-    DrawBandMarkers(m_form.CurrentSection);
+    DrawBandMarkers(m_form.editing().CurrentSection);
 }
 
 void EqGraph::recomputeCrossover(int channel, FilterSide side) {
@@ -203,13 +203,13 @@ void EqGraph::recomputeCrossover(int channel, FilterSide side) {
         ComputeLowPassCurve(state.lpf(channel).FreqIndex, state.lpf(channel).Alignment,
                             m_curves.LowPassCurve[c]);
     DrawSectionTotal();
-    DrawBandMarkers(m_form.CurrentSection);
+    DrawBandMarkers(m_form.editing().CurrentSection);
 }
 
 void EqGraph::Image5MouseDown(int x, int y) {
     // Leaving the field being edited commits it before the drag starts.
-    m_form.RzEdit94->setFocus(Qt::MouseFocusReason);
-    const int s = m_form.CurrentSection;
+    m_form.bandRows[0].freq->setFocus(Qt::MouseFocusReason);
+    const int s = m_form.editing().CurrentSection;
     if (s < 0 || s > kSectionMaster) return;
     for (int b = 0; b < 6; ++b) {
         const BandMarker& m = m_markers[static_cast<std::size_t>(s * 6 + b)];
@@ -234,10 +234,10 @@ void EqGraph::Image5MouseMove(int x, int y) {
     gain = std::min(YToGainIndex(marker.y), kEqGainIndexMax);
 
     const BandRow& row = m_form.bandRows[static_cast<std::size_t>(CurrentBand % 6)];
-    row.freq->setText(QString::fromStdString(
-        FormatTableValue(FrequencyTable[static_cast<std::size_t>(band.FreqIndex)])));
+    row.freq->setText(
+        controls::qstr(FormatTableValue(FrequencyTable[static_cast<std::size_t>(band.FreqIndex)])));
     row.gain->setText(
-        QString::fromStdString(FormatTableValue(EqGainTable[static_cast<std::size_t>(gain)])));
+        controls::qstr(FormatTableValue(EqGainTable[static_cast<std::size_t>(gain)])));
 
     // Clears the plot and draws it afresh with the handle on its snapped values.
     RecomputeBand(band.BandType);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editing_state.h"
 #include "edition.h"
 #include "edition_layout.h"
 #include "window_pictures.h"
@@ -28,29 +29,22 @@ class QToolButton;
 namespace ampdesk {
 
 class ColorButton;
+class DeskCore;
 class EqGraph;
+class NumberFieldFilter;
 class PictureBox;
 class ProtocolEngine;
-struct DeviceState;
-class WindowOperations;
-class WindowProtocolView;
 class SpinButtons;
 class TForm4;
 class Timer;
-
-// Which editing panel is open.
-enum PanelKindValue : int {
-    kPanelNone = -1,
-    kPanelEq = 0,
-    kPanelLimiter = 1,
-    kPanelDelay = 2,
-    kPanelGain = 3,
-    kPanelSearch = 4,
-    kPanelTemperature = 6,
-};
-
-inline constexpr int kSectionNone = -1;
-inline constexpr int kSectionMaster = 3;
+class WindowBridgeView;
+class WindowConnectionView;
+class WindowEditorsView;
+class WindowPanelView;
+class WindowProtocolView;
+class WindowTransferView;
+struct DeviceState;
+struct EditingState;
 
 // One row of the band table (band row + 1 of the open section).
 struct BandRow {
@@ -77,9 +71,9 @@ struct OutputRow {
     ColorButton* polarity;
 };
 
-// The main window. It holds every control of the program under the names the
-// rest of the code knows them by, the window-wide editing state, and the model
-// of the one open editing panel.
+// The main window: every control of the program under the names the rest of
+// the code knows them by, and the adapters through which the core shows its
+// state and hears the controls.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -91,83 +85,12 @@ public:
     const WindowServices& services() const { return m_services; }
     const WindowPictures& pictures() const { return m_pictures; }
     TForm4* form4() const { return m_form4.get(); }
-    // The device protocol: DeviceState, the send queue, the dispatcher.
-    ProtocolEngine& engine() const { return *m_engine; }
+    // The behaviour behind the controls: the protocol and every controller.
+    DeskCore& core() const { return *m_core; }
+    ProtocolEngine& engine() const;
     DeviceState& state() const;
+    EditingState& editing() const;
     EqGraph& graph() const { return *m_graph; }
-
-    // ---- Window-wide editing state ------------------------------------------
-    int CurrentSection = kSectionNone;  // 0..2 outputs, 3 master, -1 none
-    int PanelKind = kPanelNone;
-    std::uint8_t SwitchingEq = 0;  // an EQ button is closing the previous panel
-    int EditGuard = 1;             // 1: the next field entered saves its text
-    QString SavedEditText;
-    int LoadingControls = 0;  // program code is moving the delay bar or volume slider
-    std::array<int, 3> KnobLeft{73, 73, 73};
-    std::array<int, 3> KnobTop{62, 62, 62};
-
-    // The responsive pause: handles events until ms have passed.
-    void PumpWait(int ms);
-
-    // ---- Panels --------------------------------------------------------------
-    // Closes the open editing panel (edition B; edition A has none to close).
-    void ClosePanel();
-    // Opens the EQ frame for section 0..3.
-    void openEqFrame(int section);
-    // Opens a floating panel (gain, delay or limiter) of section 0..3 next to
-    // the button that was pressed.
-    void openFloatingPanel(int kind, int section, ColorButton* pressed);
-
-    void RzButton4Click() { openEqFrame(kSectionMaster); }
-    void RzButton41Click() { openEqFrame(0); }
-    void RzButton47Click() { openEqFrame(1); }
-    void RzButton53Click() { openEqFrame(2); }
-    void RzButton45Click();
-    void RzButton51Click();
-    void RzButton57Click();
-    void RzButton44Click();
-    void RzButton50Click();
-    void RzButton56Click();
-    void RzButton43Click();
-    void RzButton49Click();
-    void RzButton55Click();
-    void RzButton5Click();
-    void RzButton11Click();  // edition B: temperature setting
-    // Close boxes.
-    void SpeedButton22Click();
-    void SpeedButton17Click();
-    void SpeedButton18Click();
-    void SpeedButton21Click();
-    void SpeedButton4Click();
-    // Help menu: the bridge picture.
-    void BTL1Click();
-    // Edition A's bypass box of band row 0..5: the row's band of the open
-    // section is recomputed, so its curve is drawn flat (or back) at once.
-    void bypassBoxClick(int row);
-
-    // ---- Filling and showing ----------------------------------------------------
-    // The band table shows the bands of CurrentSection.
-    void LoadBandEditors();
-    // The crossover box shows the filters of CurrentSection.
-    void fillCrossoverBox();
-    // The fader of output 0..2: knob at the gain's position, the gain's text.
-    void refreshGainView(int output);
-    // The delay editor shows the delay of section 0..3.
-    void fillDelayEditor(int section);
-    // The limiter lists show the settings of output 0..2.
-    void fillLimiterPanel(int output);
-    // Output 2's row while the outputs are bridged, and the bridge button.
-    void showBridgeMode(bool bridged);
-    // The save list's choice shows that group's name in RzEdit1.
-    void RzComboBox11Change();
-    // Groups and menus a transfer disables and enables again.
-    void LockPanels();
-    void UnlockPanels();
-
-    // ---- Start-up --------------------------------------------------------------
-    // Shows the main groups and the two menus, as the end of the start-up
-    // search does.
-    void revealMainGroups();
 
     // Status bar panel 0.
     void setStatusText(const QString& text);
@@ -286,61 +209,7 @@ public:
     QGroupBox* bandTableBox;  // edition A's "参数均衡"; edition B: RzGroupBox12 itself
     std::array<QLabel*, 4> bandHeadings;
     QLabel* bypassHeading = nullptr;  // edition A: "滤波器"
-    QLabel* RzLabel93;
-    QLabel* RzLabel94;
-    QLabel* RzLabel100;
-    QLabel* RzLabel101;
-    QLabel* RzLabel102;
-    QLabel* RzLabel103;
-    QLineEdit* RzEdit94;
-    QLineEdit* RzEdit95;
-    QLineEdit* RzEdit96;
-    QLineEdit* RzEdit97;
-    QLineEdit* RzEdit98;
-    QLineEdit* RzEdit111;
-    QLineEdit* RzEdit99;
-    QLineEdit* RzEdit102;
-    QLineEdit* RzEdit103;
-    QLineEdit* RzEdit104;
-    QLineEdit* RzEdit105;
-    QLineEdit* RzEdit112;
-    QLineEdit* RzEdit106;
-    QLineEdit* RzEdit107;
-    QLineEdit* RzEdit108;
-    QLineEdit* RzEdit109;
-    QLineEdit* RzEdit110;
-    QLineEdit* RzEdit113;
-    SpinButtons* RzSpinButtons82;
-    SpinButtons* RzSpinButtons83;
-    SpinButtons* RzSpinButtons84;
-    SpinButtons* RzSpinButtons85;
-    SpinButtons* RzSpinButtons86;
-    SpinButtons* RzSpinButtons87;
-    SpinButtons* RzSpinButtons75;
-    SpinButtons* RzSpinButtons78;
-    SpinButtons* RzSpinButtons79;
-    SpinButtons* RzSpinButtons80;
-    SpinButtons* RzSpinButtons81;
-    SpinButtons* RzSpinButtons88;
-    SpinButtons* RzSpinButtons70;
-    SpinButtons* RzSpinButtons71;
-    SpinButtons* RzSpinButtons72;
-    SpinButtons* RzSpinButtons73;
-    SpinButtons* RzSpinButtons74;
-    SpinButtons* RzSpinButtons89;
-    QComboBox* RzComboBox66;
-    QComboBox* RzComboBox67;
-    QComboBox* RzComboBox72;
-    QComboBox* RzComboBox73;
-    QComboBox* RzComboBox74;
-    QComboBox* RzComboBox75;
-    QCheckBox* RzCheckBox1 = nullptr;
-    QCheckBox* RzCheckBox2 = nullptr;
-    QCheckBox* RzCheckBox3 = nullptr;
-    QCheckBox* RzCheckBox4 = nullptr;
-    QCheckBox* RzCheckBox5 = nullptr;
-    QCheckBox* RzCheckBox6 = nullptr;
-    ColorButton* RzButton97;  // band reset
+    ColorButton* RzButton97;          // band reset
     std::array<BandRow, 6> bandRows;
 
     QGroupBox* RzGroupBox35;  // crossover box
@@ -416,29 +285,27 @@ private:
     void hideEditingGroupsAtStart();
     void applyEditionAFonts();
     void colourBandLabels();
-    // The fader picture: its background with the knob at rest on it.
-    void drawFader(int knobLeft, int knobTop);
-    void connectPanelButtons();
-    // Stands in for the start-up quick search until it exists.
+    void createAdapters();
+    void connectControls();
+    // The end of the start-up search: the main groups and menus come up.
+    void revealMainGroups();
     void Timer124Timer();
-
-    ColorButton* eqButtonOf(int section) const;
-    ColorButton* limiterButtonOf(int section) const;
-    ColorButton* delayButtonOf(int section) const;
-    ColorButton* gainButtonOf(int section) const;
-
-    void setPanelsEnabled(bool enabled);
 
     Edition m_edition;
     const EditionLayout& m_layout;
     WindowServices m_services;
     WindowPictures m_pictures;
-    // The view draws with the graph, and the engine calls the view: each
+    // The adapters draw with the graph and the core calls the adapters: each
     // outlives what is declared after it.
     std::unique_ptr<EqGraph> m_graph;
-    std::unique_ptr<WindowProtocolView> m_view;
-    std::unique_ptr<WindowOperations> m_operations;
-    std::unique_ptr<ProtocolEngine> m_engine;
+    std::unique_ptr<WindowBridgeView> m_bridgeView;
+    std::unique_ptr<WindowProtocolView> m_protocolView;
+    std::unique_ptr<WindowTransferView> m_transferView;
+    std::unique_ptr<WindowConnectionView> m_connectionView;
+    std::unique_ptr<WindowPanelView> m_panelView;
+    std::unique_ptr<WindowEditorsView> m_editorsView;
+    std::unique_ptr<NumberFieldFilter> m_fieldFilter;
+    std::unique_ptr<DeskCore> m_core;
     std::unique_ptr<TForm4> m_form4;
 };
 

@@ -2,148 +2,129 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
 
 #include "color_button.h"
+#include "control_factory.h"
+#include "desk_core.h"
 #include "eq_graph.h"
-#include "protocol_engine.h"
-#include "tform1.h"
+#include "window_bridge_view.h"
 
 namespace ampdesk {
 
+using controls::qstr;
+
 namespace {
-
-QString text(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QColor color(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
-
+const QColor kMutedColor(255, 0, 0);
+const QColor kNormalColor(ColorButton::kNormalColor);
 }  // namespace
 
-void WindowProtocolView::untickBandBypassBoxes() {
-    for (const BandRow& row : m_form.bandRows) {
-        if (!row.bypass) continue;
-        const QSignalBlocker quiet(row.bypass);
-        row.bypass->setChecked(false);
+void WindowProtocolView::clearBandBypass() {
+    m_core->editing().BandBypass.fill(false);
+    for (QCheckBox* box : m_c.bypass) {
+        if (!box) continue;
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
     }
 }
 
-void WindowProtocolView::setMasterVolumeSlider(int position, const std::string& caption) {
-    m_form.LoadingControls = 1;
-    m_form.TrackBar1->setValue(position);
-    m_form.Label1->setText(text(caption));
-    m_form.LoadingControls = 0;
+void WindowProtocolView::setMasterVolume(int position, const std::string& caption) {
+    auto& loading = m_core->editing().LoadingControls;
+    loading = 1;
+    m_c.volume->setValue(position);
+    m_c.volumeCaption->setText(qstr(caption));
+    loading = 0;
 }
 
-void WindowProtocolView::setOutputPolarityCaption(int output, const std::string& caption) {
+void WindowProtocolView::setOutputInverted(int output, bool inverted) {
     if (output < 0 || output > 2) return;
-    m_form.outputRows[static_cast<std::size_t>(output)].polarity->setText(text(caption));
+    m_c.polarity[static_cast<std::size_t>(output)]->setText(inverted ? "-" : "+");
 }
 
-void WindowProtocolView::setOutputMuteColour(int output, Rgb colour) {
+void WindowProtocolView::setOutputMuted(int output, bool muted) {
     if (output < 0 || output > 2) return;
-    m_form.outputRows[static_cast<std::size_t>(output)].mute->setColor(color(colour));
+    m_c.mute[static_cast<std::size_t>(output)]->setColor(muted ? kMutedColor : kNormalColor);
 }
 
-void WindowProtocolView::setBassCompensationColour(Rgb colour) {
-    m_form.RzButton98->setColor(color(colour));
+void WindowProtocolView::setBassCompensation(bool on) {
+    m_c.bassCompensation->setColor(on ? kMutedColor : kNormalColor);
 }
 
 void WindowProtocolView::showBridgeMode(bool bridged) {
-    m_form.showBridgeMode(bridged);
+    m_bridge.showBridgeMode(bridged);
 }
 
 void WindowProtocolView::setMasterPolarityCaption(const std::string& caption) {
-    m_form.RzButton6->setText(text(caption));
+    m_c.masterPolarity->setText(qstr(caption));
 }
 
 void WindowProtocolView::recomputeCrossoverCurve(int channel, FilterSide side) {
-    m_form.graph().recomputeCrossover(channel, side);
+    m_graph.recomputeCrossover(channel, side);
 }
 
 void WindowProtocolView::recomputeBandCurve(int flatBand) {
     // The open section stays open: only the band's curve is renewed, and the
     // plot shows the open section as before.
-    EqGraph& graph = m_form.graph();
-    const int dragged = graph.CurrentBand;
-    graph.CurrentBand = flatBand;
-    graph.RecomputeBand(m_form.state().band(flatBand).BandType);
+    const int dragged = m_graph.CurrentBand;
+    m_graph.CurrentBand = flatBand;
+    m_graph.RecomputeBand(m_core->state().band(flatBand).BandType);
     // A handle held while the block arrives goes on moving its own band, not
     // the last band the block renewed.
-    if (graph.DragActive) graph.CurrentBand = dragged;
+    if (m_graph.DragActive) m_graph.CurrentBand = dragged;
 }
 
 void WindowProtocolView::selectMasterEqPanel() {
-    m_form.RzButton4Click();
+    m_core->panels().openEqFrame(kSectionMaster);
 }
 
 void WindowProtocolView::selectMasterDelayPanel() {
-    m_form.RzButton5Click();
+    m_core->panels().RzButton5Click();
 }
 
-void WindowProtocolView::setTemperatureText(const std::string& t) {
-    m_form.temperatureValue->setText(text(t));
+void WindowProtocolView::setTemperatureText(const std::string& text) {
+    m_c.temperature->setText(qstr(text));
 }
 
-void WindowProtocolView::setAttenuationText(const std::string& t) {
-    m_form.attenuationValue->setText(text(t));
+void WindowProtocolView::setAttenuationText(const std::string& text) {
+    m_c.attenuation->setText(qstr(text));
 }
 
 void WindowProtocolView::selectTempSetting(int index) {
-    const QSignalBlocker quiet(m_form.RzComboBox9);
-    m_form.RzComboBox9->setCurrentIndex(index);
+    const QSignalBlocker quiet(m_c.tempSetting);
+    m_c.tempSetting->setCurrentIndex(index);
 }
 
-void WindowProtocolView::setLastLoadedGroupText(const std::string& t) {
-    m_form.RzLabel14->setText(text(t));
+void WindowProtocolView::setLastLoadedGroupText(const std::string& text) {
+    m_c.lastGroup->setText(qstr(text));
 }
 
 void WindowProtocolView::selectDeviceIdEntry(int index) {
-    const QSignalBlocker quiet(m_form.RzComboBox6);
-    m_form.RzComboBox6->setCurrentIndex(index);
+    const QSignalBlocker quiet(m_c.deviceIds);
+    m_c.deviceIds->setCurrentIndex(index);
 }
 
 void WindowProtocolView::disableConnectionLists() {
-    m_form.RzComboBox6->setEnabled(false);
-    m_form.RzComboBox1->setEnabled(false);
+    m_c.deviceIds->setEnabled(false);
+    m_c.ports->setEnabled(false);
 }
 
 void WindowProtocolView::refillPresetLists(const std::vector<std::string>& loadEntries) {
     {
-        const QSignalBlocker quiet(m_form.RzComboBox10);
-        m_form.RzComboBox10->clear();
-        for (const std::string& entry : loadEntries) m_form.RzComboBox10->addItem(text(entry));
-        m_form.RzComboBox10->setCurrentIndex(0);
+        const QSignalBlocker quiet(m_c.loadList);
+        m_c.loadList->clear();
+        for (const std::string& entry : loadEntries) m_c.loadList->addItem(qstr(entry));
+        m_c.loadList->setCurrentIndex(0);
     }
     {
-        const QSignalBlocker quiet(m_form.RzComboBox11);
-        m_form.RzComboBox11->setCurrentIndex(0);
+        const QSignalBlocker quiet(m_c.saveList);
+        m_c.saveList->setCurrentIndex(0);
     }
-    m_form.RzComboBox11Change();
-}
-
-void WindowProtocolView::hideProgressBox() {
-    m_form.RzGroupBox1->hide();
-}
-
-void WindowProtocolView::setProgressBar(int percent) {
-    m_form.RzProgressBar1->setValue(percent);
-}
-
-void WindowProtocolView::enableGroups(const std::vector<std::string>& names) {
-    for (const std::string& name : names)
-        if (auto* w = m_form.findChild<QWidget*>(text(name))) w->setEnabled(true);
-}
-
-void WindowProtocolView::UnlockPanels() {
-    m_form.UnlockPanels();
+    // The save list's change shows the name of its group.
+    const std::string& name = m_core->engine().data().PresetNames[0];
+    m_c.presetName->setText(qstr(name.substr(0, name.find('\0'))));
 }
 
 }  // namespace ampdesk

@@ -1,21 +1,54 @@
 #pragma once
 
+#include <array>
+
 #include "protocol_view.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
 
 namespace ampdesk {
 
-class TForm1;
+class ColorButton;
+class DeskCore;
+class EqGraph;
+class WindowBridgeView;
 
-// What the protocol shows, carried out on the main window's controls.
+// The controls that show what a block, a status or the preset names carry.
+struct ProtocolControls {
+    std::array<QCheckBox*, 6> bypass{};  // edition A; null in edition B
+    QSlider* volume = nullptr;
+    QLabel* volumeCaption = nullptr;
+    std::array<ColorButton*, 3> polarity{};
+    std::array<ColorButton*, 3> mute{};
+    ColorButton* bassCompensation = nullptr;
+    ColorButton* masterPolarity = nullptr;
+    QLabel* temperature = nullptr;
+    QLabel* attenuation = nullptr;
+    QComboBox* tempSetting = nullptr;
+    QLabel* lastGroup = nullptr;
+    QComboBox* deviceIds = nullptr;
+    QComboBox* ports = nullptr;
+    QComboBox* loadList = nullptr;
+    QComboBox* saveList = nullptr;
+    QLineEdit* presetName = nullptr;
+};
+
+// What the protocol shows, carried out on the window's controls.
 class WindowProtocolView : public ProtocolView {
 public:
-    explicit WindowProtocolView(TForm1& form) : m_form(form) {}
+    WindowProtocolView(const ProtocolControls& controls, EqGraph& graph, WindowBridgeView& bridge)
+        : m_c(controls), m_graph(graph), m_bridge(bridge) {}
+    void bind(DeskCore& core) { m_core = &core; }
 
-    void untickBandBypassBoxes() override;
-    void setMasterVolumeSlider(int position, const std::string& caption) override;
-    void setOutputPolarityCaption(int output, const std::string& caption) override;
-    void setOutputMuteColour(int output, Rgb colour) override;
-    void setBassCompensationColour(Rgb colour) override;
+    void clearBandBypass() override;
+    void setMasterVolume(int position, const std::string& caption) override;
+    void setOutputInverted(int output, bool inverted) override;
+    void setOutputMuted(int output, bool muted) override;
+    void setBassCompensation(bool on) override;
     void showBridgeMode(bool bridged) override;
     void setMasterPolarityCaption(const std::string& caption) override;
     void recomputeCrossoverCurve(int channel, FilterSide side) override;
@@ -31,13 +64,12 @@ public:
 
     void disableConnectionLists() override;
     void refillPresetLists(const std::vector<std::string>& loadEntries) override;
-    void hideProgressBox() override;
-    void setProgressBar(int percent) override;
-    void enableGroups(const std::vector<std::string>& names) override;
-    void UnlockPanels() override;
 
 private:
-    TForm1& m_form;
+    ProtocolControls m_c;
+    EqGraph& m_graph;
+    WindowBridgeView& m_bridge;
+    DeskCore* m_core = nullptr;
 };
 
 }  // namespace ampdesk

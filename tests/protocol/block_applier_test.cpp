@@ -39,9 +39,8 @@ TEST_P(BlockApplierTest, WorkedExampleRefreshesEveryViewInOrder) {
     std::vector<std::string> expected;
     if (editionA()) expected.push_back("untick");
     expected.push_back(editionA() ? "slider 0 0.0 dB" : "slider 301 0.0 dB");
-    expected = concat(
-        expected, {"polarity 0 +", "polarity 1 +", "polarity 2 +", "mute 0 224,224,224",
-                   "mute 1 224,224,224", "mute 2 224,224,224", "bass 224,224,224", "bridge off"});
+    expected = concat(expected, {"polarity 0 +", "polarity 1 +", "polarity 2 +", "mute 0 off",
+                                 "mute 1 off", "mute 2 off", "bass off", "bridge off"});
     expected.push_back(editionA() ? "masterPolarity 相位 +" : "masterPolarity +");
     expected = concat(expected, curveCalls());
     if (editionA()) expected = concat(expected, {"masterEqPanel", "masterDelayPanel"});
@@ -63,9 +62,9 @@ TEST_P(BlockApplierTest, FlagsShowAsButtonsAndMutedVolumeAsMute) {
     applyLive(block);
     EXPECT_EQ(f.view.named("slider"),
               std::vector<std::string>{editionA() ? "slider 301 静音" : "slider 0 静音"});
-    EXPECT_EQ(f.view.named("mute 1"), std::vector<std::string>{"mute 1 255,0,0"});
+    EXPECT_EQ(f.view.named("mute 1"), std::vector<std::string>{"mute 1 on"});
     EXPECT_EQ(f.view.named("polarity 2"), std::vector<std::string>{"polarity 2 -"});
-    EXPECT_EQ(f.view.named("bass"), std::vector<std::string>{"bass 255,0,0"});
+    EXPECT_EQ(f.view.named("bass"), std::vector<std::string>{"bass on"});
     EXPECT_EQ(f.view.named("bridge"), std::vector<std::string>{"bridge on"});
     EXPECT_EQ(f.view.named("masterPolarity"),
               std::vector<std::string>{editionA() ? "masterPolarity 相位 -" : "masterPolarity -"});

@@ -37,9 +37,13 @@ protected:
     // Every timer of the protocol off, the buffer and the records empty.
     void quiet() {
         auto& t = f.engine.timers();
-        for (Timer* timer :
-             {t.Timer1.get(), t.intimer.get(), t.sendTimer.get(), t.Timer7.get(), t.Timer4.get(),
-              t.trunon1.get(), t.FSaveDialog3.get(), t.FSaveDialog4.get()})
+        for (Timer* timer : {
+                 t.Timer1.get(),
+                 t.intimer.get(),
+                 t.sendTimer.get(),
+                 t.Timer7.get(),
+                 t.Timer4.get(),
+             })
             timer->stop();
         f.rx().clear();
         f.view.clear();
@@ -56,18 +60,17 @@ protected:
             case Kind::Settings:
                 return settingsAnswer();
             case Kind::IdAck:
-                flags.IdChangeAckPending = true;
+                flags.setIdChangeAckPending(true);
                 return idChangeAck();
             case Kind::SaveAck:
-                flags.PresetSaveAckPending = true;
+                flags.setPresetSaveAckPending(true);
                 return saveAck();
             case Kind::Block:
                 return blockAnswer(workedExampleBlock());
             case Kind::Names:
                 return namesAnswer({"one", "two"});
             case Kind::StoredGroup:
-                flags.Collecting = true;
-                flags.CollectedBlocks = 0;
+                flags.startCollecting();
                 return storedGroupAnswer(3, workedExampleBlock());
         }
         return {};
@@ -80,9 +83,9 @@ protected:
             case Kind::Settings:
                 return static_cast<int>(f.view.named("lastGroup").size());
             case Kind::IdAck:
-                return f.engine.flags().IdChangeAckPending ? 0 : 1;
+                return f.engine.flags().idChangeAckPending() ? 0 : 1;
             case Kind::SaveAck:
-                return f.engine.flags().PresetSaveAckPending ? 0 : 1;
+                return f.engine.flags().presetSaveAckPending() ? 0 : 1;
             case Kind::Block:
                 return static_cast<int>(f.view.named("slider").size());
             case Kind::Names:
@@ -159,13 +162,16 @@ TEST_P(DispatcherRandomTest, LongRandomStreamsNeverCrashOrGrowTheBuffer) {
     auto& flags = f.engine.flags();
     for (int batch = 0; batch < 6000; ++batch) {
         // Operations come and go, with ports that do not fit the hit table.
-        flags.Collecting = rng() % 3 == 0;
-        flags.InitialData = rng() % 5 == 0;
-        flags.SingleSavePending = rng() % 5 == 0;
-        flags.PresetLoadPending = rng() % 4 == 0;
-        flags.IdChangeAckPending = rng() % 2 == 0;
-        flags.PresetSaveAckPending = rng() % 2 == 0;
-        flags.SearchRunning = rng() % 2 == 0;
+        if (rng() % 3 == 0)
+            flags.startCollecting();
+        else
+            flags.stopCollecting();
+        flags.setInitialData(rng() % 5 == 0);
+        flags.setSingleSavePending(rng() % 5 == 0);
+        flags.setPresetLoadPending(rng() % 4 == 0);
+        flags.setIdChangeAckPending(rng() % 2 == 0);
+        flags.setPresetSaveAckPending(rng() % 2 == 0);
+        flags.setSearchRunning(rng() % 2 == 0);
         flags.ProbeId = static_cast<int>(rng() % 600) - 100;
         f.link.CurrentPort = static_cast<int>(rng() % 800) - 200;
 

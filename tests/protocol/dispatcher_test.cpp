@@ -48,7 +48,7 @@ TEST_P(DispatcherTest, SettingsBehindAStatusWaitsForALaterPass) {
 }
 
 TEST_P(DispatcherTest, AcknowledgementThenStoredGroupInOneBatch) {
-    f.engine.flags().Collecting = true;
+    f.engine.flags().startCollecting();
     const Bytes group = storedGroupAnswer(1, workedExampleBlock());
     f.receive(idChangeAck() + group);
     EXPECT_EQ(f.engine.data().RzMemo1, Strings{toHex(group)});
@@ -63,11 +63,11 @@ TEST_P(DispatcherTest, AcknowledgementThenStoredGroupInOneBatch) {
 
 TEST_P(DispatcherTest, AcknowledgementsStartTheirMessagesOnlyWhenPending) {
     f.engine.ids().ShownId = 5;
-    f.engine.flags().IdChangeAckPending = true;
+    f.engine.flags().setIdChangeAckPending(true);
     f.receive(idChangeAck());
-    EXPECT_FALSE(f.engine.flags().IdChangeAckPending);
+    EXPECT_FALSE(f.engine.flags().idChangeAckPending());
     f.clock.advance(10);
-    f.engine.flags().PresetSaveAckPending = true;
+    f.engine.flags().setPresetSaveAckPending(true);
     f.receive(saveAck());
     f.clock.advance(10);
     f.receive(saveAck());  // nothing pending any more
@@ -79,6 +79,7 @@ TEST_P(DispatcherTest, AcknowledgementsStartTheirMessagesOnlyWhenPending) {
     EXPECT_TRUE(f.engine.sender().pending(SendScheduler::kSettingsRequest));
     EXPECT_FALSE(running("Timer2"));
     EXPECT_FALSE(running("Timer11"));
+    EXPECT_EQ(f.view.named("event"), (Strings{"event idAck", "event saveAck"}));
 }
 
 TEST_P(DispatcherTest, NoiseAndOverflowClearTheBuffer) {
@@ -114,25 +115,18 @@ TEST_P(DispatcherTest, StartOfTheSyncBytesWaitsForTheRest) {
 
 TEST_P(DispatcherTest, TwentiethStoredGroupEndsTheCollectionAndATwentyFirstStays) {
     auto& flags = f.engine.flags();
-    flags.Collecting = true;
-    f.engine.timers().Timer9->start();
+    flags.startCollecting();
     for (int g = 1; g <= 19; ++g) f.receive(storedGroupAnswer(g, workedExampleBlock()));
-    EXPECT_FALSE(f.view.has("unlock"));
-    EXPECT_EQ(flags.CollectedBlocks, 19);
+    EXPECT_TRUE(f.view.texts().empty());
+    EXPECT_EQ(flags.collectedBlocks(), 19);
+    EXPECT_FALSE(running("Timer1"));
     f.receive(storedGroupAnswer(20, workedExampleBlock()));
-    EXPECT_FALSE(flags.Collecting);
-    EXPECT_EQ(flags.CollectedBlocks, 0);
+    EXPECT_FALSE(flags.collecting());
+    EXPECT_EQ(flags.collectedBlocks(), 0);
     EXPECT_EQ(f.engine.data().RzMemo1.size(), 20u);
-    EXPECT_FALSE(running("Timer9"));
     EXPECT_TRUE(running("Timer1"));
     EXPECT_TRUE(running("sendTimer"));
-    if (editionA()) {
-        EXPECT_EQ(f.view.texts(), (Strings{"hideProgress", "unlock"}));
-        EXPECT_TRUE(running("FSaveDialog4"));
-        f.clock.advance(10);
-        EXPECT_FALSE(running("FSaveDialog4"));
-    }
-    EXPECT_EQ(f.view.texts(), (Strings{"hideProgress", "unlock", "saveLines eight"}));
+    EXPECT_EQ(f.view.texts(), (Strings{"event collected"}));
 
     f.engine.timers().Timer1->stop();
     const Bytes late = storedGroupAnswer(21, workedExampleBlock());
@@ -143,52 +137,36 @@ TEST_P(DispatcherTest, TwentiethStoredGroupEndsTheCollectionAndATwentyFirstStays
 
 TEST_P(DispatcherTest, InitialDataWinsOverSingleSave) {
     auto& flags = f.engine.flags();
-    flags.InitialData = true;
-    flags.SingleSavePending = true;
-    f.engine.timers().chcon112->start();
+    flags.setInitialData(true);
+    flags.setSingleSavePending(true);
     const Bytes block = blockAnswer(workedExampleBlock());
     f.receive(block);
-    EXPECT_FALSE(flags.InitialData);
-    EXPECT_TRUE(flags.SingleSavePending);
+    EXPECT_FALSE(flags.initialData());
+    EXPECT_TRUE(flags.singleSavePending());
     EXPECT_EQ(f.engine.data().HeldBlockText, toHex(block));
     EXPECT_EQ(f.rx(), toHex(block));  // held, not consumed
-    EXPECT_FALSE(running("chcon112"));
-    EXPECT_TRUE(running("trunon1"));
-    EXPECT_FALSE(f.view.has("slider"));
-    f.clock.advance(10);
-    EXPECT_EQ(f.view.texts(), Strings{"initialDataCopy"});
-    EXPECT_FALSE(running("trunon1"));
+    EXPECT_EQ(f.view.texts(), (Strings{"event block", "event held"}));
 }
 
 TEST_P(DispatcherTest, SingleSaveGoesToAFileNotToTheViews) {
-    f.engine.flags().SingleSavePending = true;
+    f.engine.flags().setSingleSavePending(true);
     const Bytes block = blockAnswer(workedExampleBlock());
     f.receive(block + statusAnswer());
-    EXPECT_FALSE(f.engine.flags().SingleSavePending);
+    EXPECT_FALSE(f.engine.flags().singleSavePending());
     EXPECT_TRUE(f.rx().empty());
     EXPECT_TRUE(running("Timer1"));
     EXPECT_TRUE(running("sendTimer"));
-    if (editionA()) {
-        EXPECT_EQ(f.engine.data().RzMemo1, Strings{toHex(block)});
-        EXPECT_TRUE(f.view.texts().empty());
-        f.clock.advance(10);
-        EXPECT_EQ(f.view.texts(), Strings{"saveLines single"});
-    } else {
-        EXPECT_EQ(f.view.texts(), Strings{"saveLine 664"});
-    }
+    EXPECT_EQ(f.view.texts(), (Strings{"event block", "event forFile 664"}));
 }
 
 TEST_P(DispatcherTest, LiveBlockThenNamesCompleteTheHandshake) {
-    auto& t = f.engine.timers();
-    t.chcon->start();
-    t.chcon112->start();
-    t.chcon188->start();
+    f.engine.timers().chcon->start();
     const Bytes block = blockAnswer(workedExampleBlock());
     f.receive(Bytes(block.begin(), block.begin() + 100));
     EXPECT_FALSE(running("chcon"));
-    EXPECT_TRUE(running("chcon112"));
+    EXPECT_FALSE(f.view.has("event"));
     f.receive(Bytes(block.begin() + 100, block.end()));
-    EXPECT_FALSE(running("chcon112"));
+    EXPECT_EQ(f.view.named("event"), Strings{"event block"});
     EXPECT_TRUE(f.view.has("disableLists"));
     EXPECT_EQ(f.takeWrites(), std::vector<Bytes>{hex("A5 A5 A5 00 A2 00 26 00 00 00 84 AA")});
     EXPECT_FALSE(running("Timer1"));
@@ -198,7 +176,7 @@ TEST_P(DispatcherTest, LiveBlockThenNamesCompleteTheHandshake) {
     names[4] = std::string("Bar\0xyz", 7);
     names[7] = "Nineteen characters";
     f.receive(namesAnswer(names));
-    EXPECT_FALSE(running("chcon188"));
+    EXPECT_EQ(f.view.named("event"), (Strings{"event block", "event names"}));
     EXPECT_EQ(f.view.named("presetLists"),
               Strings{"presetLists Usr0:Stage|Usr1:|Usr2:|Usr3:|Pre4:Bar|Pre5:|Pre6:|"
                       "Pre7:Nineteen characters"});
@@ -213,23 +191,21 @@ TEST_P(DispatcherTest, LiveBlockThenNamesCompleteTheHandshake) {
 
 TEST_P(DispatcherTest, PresetLoadAnswerAsksForSettingsAndNoNames) {
     auto& flags = f.engine.flags();
-    flags.PresetLoadPending = true;
-    f.engine.timers().Timer22->start();
+    flags.setPresetLoadPending(true);
     f.receive(blockAnswer(workedExampleBlock()));
-    EXPECT_FALSE(flags.PresetLoadPending);
+    EXPECT_FALSE(flags.presetLoadPending());
     EXPECT_TRUE(f.engine.sender().pending(SendScheduler::kSettingsRequest));
-    EXPECT_FALSE(running("Timer22"));
     EXPECT_TRUE(running("Timer1"));
     EXPECT_TRUE(running("sendTimer"));
     const auto texts = f.view.texts();
-    EXPECT_EQ(Strings(texts.end() - 3, texts.end()),
-              (Strings{"disableLists", "hideProgress", "unlock"}));
+    EXPECT_EQ(texts.front(), "event block");
+    EXPECT_EQ(Strings(texts.end() - 2, texts.end()), (Strings{"disableLists", "event presetLoad"}));
     EXPECT_TRUE(f.port.writes().empty());
 }
 
 TEST_P(DispatcherTest, SearchHitsOnlyForRealPortsAndProbes) {
     auto& flags = f.engine.flags();
-    flags.SearchRunning = true;
+    flags.setSearchRunning(true);
     flags.ProbeId = 4;
     f.link.CurrentPort = 3;
     f.receive(statusAnswer());
@@ -249,6 +225,72 @@ TEST_P(DispatcherTest, SearchHitsOnlyForRealPortsAndProbes) {
     }
     // Still shown as an ordinary status.
     EXPECT_EQ(f.view.named("temperature").size(), 7u);
+}
+
+// Every operation's flag against both answers whose way depends on it: what
+// the pass does shows which way the answer went.
+TEST_P(DispatcherTest, RoutingByTheOperationInProgress) {
+    using Route = Dispatcher::Route;
+    using Answer = Dispatcher::Answer;
+    enum class Op { InitialData, SingleSave, PresetLoad, Collecting, None };
+    struct Case {
+        Op op;
+        Answer answer;
+        Route route;
+    } cases[] = {
+        {Op::InitialData, Answer::ParameterBlock, Route::HoldForInitialData},
+        {Op::SingleSave, Answer::ParameterBlock, Route::SaveToFile},
+        {Op::PresetLoad, Answer::ParameterBlock, Route::ApplyPresetLoad},
+        {Op::Collecting, Answer::ParameterBlock, Route::ApplyLive},
+        {Op::None, Answer::ParameterBlock, Route::ApplyLive},
+        {Op::InitialData, Answer::StoredGroup, Route::Leave},
+        {Op::SingleSave, Answer::StoredGroup, Route::Leave},
+        {Op::PresetLoad, Answer::StoredGroup, Route::Leave},
+        {Op::Collecting, Answer::StoredGroup, Route::Collect},
+        {Op::None, Answer::StoredGroup, Route::Leave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.op) * 10 + static_cast<int>(c.answer));
+        ProtocolFixture g(GetParam());
+        g.connect();
+        auto& flags = g.engine.flags();
+        switch (c.op) {
+            case Op::InitialData:
+                flags.setInitialData(true);
+                break;
+            case Op::SingleSave:
+                flags.setSingleSavePending(true);
+                break;
+            case Op::PresetLoad:
+                flags.setPresetLoadPending(true);
+                break;
+            case Op::Collecting:
+                flags.startCollecting();
+                break;
+            case Op::None:
+                break;
+        }
+        EXPECT_EQ(Dispatcher::routeOf(c.answer, flags), c.route);
+        const Bytes frame = c.answer == Answer::ParameterBlock
+                                ? blockAnswer(workedExampleBlock())
+                                : storedGroupAnswer(4, workedExampleBlock());
+        g.receive(frame);
+        const auto writes = g.takeWrites();
+        const bool namesAsked = writes == std::vector<Bytes>{DeviceFrame::namesRequest(0).bytes()};
+        Route seen = Route::Leave;
+        if (g.view.has("event held"))
+            seen = Route::HoldForInitialData;
+        else if (g.view.has("event forFile"))
+            seen = Route::SaveToFile;
+        else if (g.view.has("event presetLoad"))
+            seen = Route::ApplyPresetLoad;
+        else if (namesAsked && g.view.has("slider"))
+            seen = Route::ApplyLive;
+        else if (g.engine.data().RzMemo1.size() == 1)
+            seen = Route::Collect;
+        EXPECT_EQ(seen, c.route);
+        if (c.route == Route::Leave) EXPECT_EQ(g.rx(), toHex(frame));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, DispatcherTest, ::testing::Values(Edition::A, Edition::B),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,10 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-// Records every call of the view and the operations as one line of text,
-// with the virtual time, so tests can assert order and timing.
-class RecordingView : public ProtocolView, public ProtocolOperations {
+// Records every call of the views and every event as one line of text, with
+// the virtual time, so tests can assert order and timing. As the owning
+// operations would, it clears the routing flag of each event it receives.
+class RecordingView : public ProtocolView, public TransferView, public ReplyEvents {
 public:
     explicit RecordingView(const VirtualClock& clock) : m_clock(clock) {}
 
@@ -109,6 +111,10 @@ public:
     std::vector<Call> calls;
     // Runs inside each view call (to act as an editor refreshed by it).
     std::function<void(const std::string&)> onCall;
+    // What a disconnect does; run on linkLost and connectTimedOut.
+    std::function<void()> onDisconnect;
+    // The flags the events clear.
+    OperationFlags* flags = nullptr;
 
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -125,17 +131,18 @@ public:
     bool has(const std::string& prefix) const { return !named(prefix).empty(); }
     void clear() { calls.clear(); }
 
-    void untickBandBypassBoxes() override { record("untick"); }
-    void setMasterVolumeSlider(int position, const std::string& caption) override {
+    // ProtocolView
+    void clearBandBypass() override { record("untick"); }
+    void setMasterVolume(int position, const std::string& caption) override {
         record("slider " + std::to_string(position) + " " + caption);
     }
-    void setOutputPolarityCaption(int output, const std::string& caption) override {
-        record("polarity " + std::to_string(output) + " " + caption);
+    void setOutputInverted(int output, bool inverted) override {
+        record("polarity " + std::to_string(output) + (inverted ? " -" : " +"));
     }
-    void setOutputMuteColour(int output, Rgb c) override {
-        record("mute " + std::to_string(output) + " " + rgb(c));
+    void setOutputMuted(int output, bool muted) override {
+        record("mute " + std::to_string(output) + (muted ? " on" : " off"));
     }
-    void setBassCompensationColour(Rgb c) override { record("bass " + rgb(c)); }
+    void setBassCompensation(bool on) override { record(on ? "bass on" : "bass off"); }
     void showBridgeMode(bool bridged) override { record(bridged ? "bridge on" : "bridge off"); }
     void setMasterPolarityCaption(const std::string& caption) override {
         record("masterPolarity " + caption);
@@ -160,33 +167,61 @@ public:
         for (const auto& e : entries) all += (all.empty() ? "" : "|") + e;
         record("presetLists " + all);
     }
+
+    // TransferView
+    void showProgressBox(int left, int top) override {
+        record("showProgress " + std::to_string(left) + "," + std::to_string(top));
+    }
     void hideProgressBox() override { record("hideProgress"); }
     void setProgressBar(int percent) override { record("progress " + std::to_string(percent)); }
-    void enableGroups(const std::vector<std::string>& names) override {
+    void enableGroups(const std::vector<WindowGroup>& groups) override {
+        static const char* const names[] = {"EqFrame",       "BandTable", "Strip",
+                                            "ConnectionBar", "FileBox",   "Presets"};
         std::string all;
-        for (const auto& n : names) all += (all.empty() ? "" : ",") + n;
+        for (auto g : groups)
+            all += (all.empty() ? "" : ",") + std::string(names[static_cast<int>(g)]);
         record("enable " + all);
     }
+    void LockPanels() override { record("lock"); }
     void UnlockPanels() override { record("unlock"); }
 
-    void disconnectAsButton3() override {
+    // ReplyEvents
+    void parameterBlockArrived() override { record("event block"); }
+    void heldBlockReady() override {
+        record("event held");
+        if (flags) flags->setInitialData(false);
+    }
+    void blockForFile(const std::string& line) override {
+        record("event forFile " + std::to_string(line.size()));
+        if (flags) flags->setSingleSavePending(false);
+    }
+    void presetLoadAnswered() override {
+        record("event presetLoad");
+        if (flags) flags->setPresetLoadPending(false);
+    }
+    void storedGroupsCollected() override {
+        record("event collected");
+        if (flags) flags->stopCollecting();
+    }
+    void namesArrived() override { record("event names"); }
+    void idChangeAcknowledged() override {
+        record("event idAck");
+        if (flags) flags->setIdChangeAckPending(false);
+    }
+    void presetSaveAcknowledged() override {
+        record("event saveAck");
+        if (flags) flags->setPresetSaveAckPending(false);
+    }
+    void connectTimedOut() override {
         record("disconnect");
         if (onDisconnect) onDisconnect();
     }
-    void saveCollectedLines(SaveKind kind) override {
-        record(kind == SaveKind::SingleGroup ? "saveLines single" : "saveLines eight");
+    void linkLost() override {
+        record("disconnect");
+        if (onDisconnect) onDisconnect();
     }
-    void saveSingleLineOnConfirm(const std::string& line) override {
-        record("saveLine " + std::to_string(line.size()));
-    }
-    void runInitialDataCopy() override { record("initialDataCopy"); }
-
-    std::function<void()> onDisconnect;
 
 private:
-    static std::string rgb(Rgb c) {
-        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-    }
     void record(std::string what) {
         calls.push_back({m_clock.now(), what});
         if (onCall) onCall(what);
@@ -198,7 +233,8 @@ private:
 class ProtocolFixture {
 public:
     explicit ProtocolFixture(Edition edition = Edition::A)
-        : engine(clock, link, dialogs, edition, view, view) {
+        : engine(clock, link, dialogs, edition, {view, view, view}) {
+        view.flags = &engine.flags();
         port.addDevice("/dev/ttyUSB0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
             if (n == 1) return "/dev/ttyUSB0";

@@ -121,6 +121,37 @@ TEST_P(SendSchedulerTest, SlotsKeepTheAddressOfTheirMarkButTheSettingsRequestDoe
     EXPECT_EQ(m[1].bytes, DeviceFrame::settingsRequest(9).bytes());
 }
 
+// A ticked bypass row sends its master band flat in the gain its type uses;
+// output bands and unticked rows go as stored.
+TEST_P(SendSchedulerTest, BypassedMasterBandsAreSentFlat) {
+    std::array<bool, 6> ticked{false, false, true, false, false, false};
+    sender().setBandBypass([&](int row) { return ticked[static_cast<std::size_t>(row)]; });
+    auto& master = f.engine.state().Master.Bands;
+    master[2] = {40, 0, 95, 150, 9};  // PEQ: the peak gain is replaced
+    master[3] = {40, 1, 95, 150, 9};  // LS, not ticked
+    f.engine.state().Outputs[0].Bands[2] = {40, 0, 95, 150, 9};
+    struct Case {
+        int flatBand;
+        Bytes payload;
+    } cases[] = {
+        {20, hex("28 00 78 00 96 00 09 00")},
+        {21, hex("28 01 5F 00 96 00 09 00")},
+        {2, hex("28 00 5F 00 96 00 09 00")},
+    };
+    for (const auto& c : cases) {
+        sender().MarkBand(c.flatBand);
+        const Bytes& frame = sender().slot(SendScheduler::messageTypeOfBand(c.flatBand));
+        EXPECT_EQ(Bytes(frame.begin() + 10, frame.begin() + 18), c.payload) << c.flatBand;
+    }
+    // The shelf gain is the active one for shelving types.
+    master[2].BandType = 2;
+    sender().MarkBand(20);
+    const Bytes& frame = sender().slot(SendScheduler::messageTypeOfBand(20));
+    EXPECT_EQ(Bytes(frame.begin() + 10, frame.begin() + 18), hex("28 02 5F 00 78 00 09 00"));
+    // The stored values stay as they were.
+    EXPECT_EQ(master[2].PeakGain, 95);
+}
+
 TEST_P(SendSchedulerTest, MessageTypesOfBandsAndCrossovers) {
     const std::pair<int, int> bands[] = {{0, 10}, {5, 15}, {6, 16}, {17, 27}, {18, 30}, {23, 35}};
     for (auto [band, type] : bands) EXPECT_EQ(SendScheduler::messageTypeOfBand(band), type);
@@ -165,7 +196,7 @@ TEST_P(SendSchedulerTest, AMessageTakenBeforeADisconnectIsNotSentLater) {
     sender().MarkSection(1);
     f.clock.advance(100);
     EXPECT_EQ(sender().CurrentType(), 1);
-    f.view.disconnectAsButton3();
+    f.view.linkLost();
     f.clock.advance(500);
     EXPECT_EQ(sender().CurrentType(), 0);
     EXPECT_FALSE(f.clock.isRunning("Timer7"));
@@ -188,18 +219,17 @@ TEST_P(SendSchedulerTest, ClearQueueKeepsTheMessageAlreadyTaken) {
 
 TEST_P(SendSchedulerTest, BandResetProgressCountsSixMessagesThenCloses) {
     auto& flags = f.engine.flags();
-    flags.ResetProgress = true;
-    flags.ResetProgressCounter = 0;
+    flags.startResetProgress();
     for (int band = 18; band < 24; ++band) sender().MarkBand(band);
     startIdle();
     f.clock.advance(6 * 510);
     std::vector<std::string> expected = {"progress 16", "progress 32", "progress 48", "progress 64",
                                          "progress 80", "progress 96", "hideProgress"};
     expected.push_back(GetParam() == Edition::A
-                           ? "enable RzGroupBox8,GroupBox1,GroupBox2,GroupBox3,RzGroupBox12"
-                           : "enable RzGroupBox8,GroupBox1,GroupBox2,GroupBox3");
+                           ? "enable EqFrame,Strip,ConnectionBar,FileBox,BandTable"
+                           : "enable EqFrame,Strip,ConnectionBar,FileBox");
     EXPECT_EQ(f.view.texts(), expected);
-    EXPECT_FALSE(flags.ResetProgress);
+    EXPECT_FALSE(flags.resetProgress());
     EXPECT_EQ(messages().size(), 6u);
     // Later messages no longer count.
     sender().MarkBand(0);
@@ -250,19 +280,15 @@ TEST_P(SendSchedulerTest, WholeBlockWritesFormOneValidFrame) {
     std::uint8_t check = 0xC8;
     for (auto b : block) check ^= b;
     EXPECT_EQ(sent[1].bytes[320], check);
-    EXPECT_FALSE(f.clock.isRunning("Timer10"));
 
     sent.clear();
     f.engine.ids().DeviceId = 6;
     f.engine.sender().WriteBlock(7, 50);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes + sent[1].bytes, DeviceFrame::storedGroupWrite(6, 7, block).bytes());
-    EXPECT_TRUE(f.clock.isRunning("Timer10"));
-    f.engine.timers().Timer10->stop();
     sent.clear();
     f.engine.sender().WriteBlock(20, 50);
     EXPECT_EQ(sent.size(), 2u);
-    EXPECT_FALSE(f.clock.isRunning("Timer10"));
 
     // Nothing while the port is closed.
     sent.clear();
@@ -276,7 +302,7 @@ TEST_P(SendSchedulerTest, WorkedExampleWrittenBackAfterARead) {
     // sections 35..39 byte for byte.
     Bytes block = workedExampleBlock();
     for (std::size_t k = 280; k < 320; ++k) block[k] = static_cast<std::uint8_t>(k * 7);
-    f.engine.flags().InitialData = true;
+    f.engine.flags().setInitialData(true);
     f.receive(blockAnswer(block));
     sent.clear();
     f.engine.sender().WriteBlock(SendScheduler::kSettingsInUse, 100);

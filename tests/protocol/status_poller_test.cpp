@@ -100,19 +100,14 @@ TEST_P(StatusPollerTest, BroadcastSilenceIsNormal) {
     EXPECT_EQ(pollTimes.size(), 20u);
 }
 
-TEST_P(StatusPollerTest, ConnectTimeOutStopsTheHandshakeTimers) {
-    auto& t = f.engine.timers();
-    t.chcon->start();
-    t.chcon112->start();
-    t.chcon188->start();
+TEST_P(StatusPollerTest, ConnectTimeOutDisconnectsWithItsMessage) {
+    f.engine.timers().chcon->start();
     f.clock.advance(800);
     EXPECT_EQ(f.view.texts(), Strings{"disconnect"});
     EXPECT_EQ(f.dialogs.messages(),
               Strings{editionA() ? "连接超时，请正确该用户的设备ID。"
                                  : "连接超时.请确保该设备ID是正确的。               "});
     EXPECT_FALSE(f.clock.isRunning("chcon"));
-    EXPECT_FALSE(f.clock.isRunning("chcon112"));
-    EXPECT_FALSE(f.clock.isRunning("chcon188"));
 }
 
 TEST_P(StatusPollerTest, AnyByteStopsTheConnectTimeOut) {

@@ -168,11 +168,11 @@ TEST_F(GraphA, DragSnapsToTheTablesAndUpdatesTheFields) {
     // The handle settles on the snapped values.
     EXPECT_EQ(marker(20).x, FreqToX(FrequencyTable[band.FreqIndex]));
     EXPECT_EQ(marker(20).y, DbToY(EqGainTable[band.PeakGain]));
-    EXPECT_EQ(w.RzEdit96->text(),
+    EXPECT_EQ(lineEdit(w, "RzEdit96")->text(),
               QString::fromStdString(FormatTableValue(FrequencyTable[band.FreqIndex])));
-    EXPECT_EQ(w.RzEdit108->text(),
+    EXPECT_EQ(lineEdit(w, "RzEdit108")->text(),
               QString::fromStdString(FormatTableValue(EqGainTable[band.PeakGain])));
-    EXPECT_EQ(w.RzEdit94->text(), QStringLiteral("19.7"));  // other rows untouched
+    EXPECT_EQ(lineEdit(w, "RzEdit94")->text(), QStringLiteral("19.7"));  // other rows untouched
     // The curve follows: a peak above the 0 dB row near the handle.
     EXPECT_LT(totalRow(marker(20).x), 86);
     EXPECT_EQ(plotPixel(marker(20).x, marker(20).y), EqGraph::kBandColors[2] | 0xFF000000u);
@@ -217,7 +217,7 @@ TEST_F(GraphA, TwelveDecibelBandSitsAboveTheDragLimit) {
     EXPECT_EQ(marker(19).y, 30);
     moveTo(image, QPoint(marker(19).x, 33));
     EXPECT_EQ(w.state().band(19).PeakGain, 179);
-    EXPECT_EQ(w.RzEdit107->text(), QStringLiteral("11.8"));
+    EXPECT_EQ(lineEdit(w, "RzEdit107")->text(), QStringLiteral("11.8"));
 }
 
 TEST_F(GraphA, ADragKeepsItsBandWhenAParameterBlockArrives) {
@@ -247,7 +247,7 @@ TEST_F(GraphA, BypassBoxFlattensItsBandAtOnceAndUncheckingBringsItBack) {
     ASSERT_LT(peakRow, 80);
     ASSERT_EQ(plotPixel(peakX, peakRow), kRed);
 
-    w.RzCheckBox3->click();
+    checkBox(w, "RzCheckBox3")->click();
     EXPECT_EQ(totalRow(peakX), 86);
     EXPECT_EQ(plotPixel(peakX, 86), kRed);
     EXPECT_NE(plotPixel(peakX, peakRow), kRed);
@@ -256,19 +256,19 @@ TEST_F(GraphA, BypassBoxFlattensItsBandAtOnceAndUncheckingBringsItBack) {
     // The handle keeps showing the stored gain.
     EXPECT_EQ(marker(20).y, DbToY(EqGainTable[150]));
 
-    w.RzCheckBox3->click();
+    checkBox(w, "RzCheckBox3")->click();
     EXPECT_EQ(totalRow(peakX), peakRow);
     EXPECT_EQ(plotPixel(peakX, peakRow), kRed);
 }
 
 TEST_F(GraphA, BypassAppliesToWhicheverBandIsDrawnNextUntilRecomputed) {
     setMasterBand(0, 60, 150);
-    w.RzCheckBox1->setChecked(true);  // no handler: nothing recomputed yet
+    checkBox(w, "RzCheckBox1")->setChecked(true);  // no handler: nothing recomputed yet
     // Another band's edit redraws the section; row 1's band is drawn flat.
     setMasterBand(4, 112, 120);
     for (int x = 42; x <= 713; x += 13)
         EXPECT_EQ(graph.curves().BandCurve[18][static_cast<std::size_t>(curveElement(x))], 0.0);
-    w.RzCheckBox1->setChecked(false);
+    checkBox(w, "RzCheckBox1")->setChecked(false);
     setMasterBand(4, 112, 120);
     // Still flat: only recomputing band 1 brings its curve back.
     EXPECT_EQ(graph.curves().BandCurve[18][static_cast<std::size_t>(curveElement(marker(18).x))],
@@ -285,7 +285,7 @@ TEST_F(GraphA, PressMovesTheFocusToTheFirstFrequencyField) {
     ASSERT_TRUE(w.RzEdit206->hasFocus());
     press(image, QPoint(5, 5));
     QApplication::processEvents();
-    EXPECT_TRUE(w.RzEdit94->hasFocus());
+    EXPECT_TRUE(lineEdit(w, "RzEdit94")->hasFocus());
 }
 
 TEST_F(GraphA, DraggingWhileConnectedMarksTheBandMessage) {

@@ -49,16 +49,16 @@ protected:
 
 TEST_F(PanelsB, AnotherOutputsGainButtonMovesTheGainPanel) {
     w.RzButton45->click();
-    EXPECT_EQ(w.PanelKind, kPanelGain);
-    EXPECT_EQ(w.CurrentSection, 0);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Gain);
+    EXPECT_EQ(w.editing().CurrentSection, 0);
     EXPECT_FALSE(w.RzGroupBox5->isHidden());
     EXPECT_EQ(w.RzGroupBox5->pos(), belowRightOf(w.RzButton45));
     EXPECT_EQ(w.RzButton45->color(), kOpen);
     EXPECT_EQ(w.RzLabel2->text(), QStringLiteral("高--增益  "));
 
     w.RzButton51->click();
-    EXPECT_EQ(w.PanelKind, kPanelGain);
-    EXPECT_EQ(w.CurrentSection, 1);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Gain);
+    EXPECT_EQ(w.editing().CurrentSection, 1);
     EXPECT_FALSE(w.RzGroupBox5->isHidden());
     EXPECT_EQ(w.RzGroupBox5->pos(), belowRightOf(w.RzButton51));
     EXPECT_EQ(w.RzButton45->color(), kNormal);
@@ -72,10 +72,10 @@ TEST_F(PanelsB, EqButtonTwiceKeepsTheFrameOpen) {
     w.RzButton41->click();
     EXPECT_FALSE(w.RzGroupBox8->isHidden());
     EXPECT_EQ(counter.hides, 0);
-    EXPECT_EQ(w.PanelKind, kPanelEq);
-    EXPECT_EQ(w.CurrentSection, 0);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Eq);
+    EXPECT_EQ(w.editing().CurrentSection, 0);
     EXPECT_EQ(w.RzButton41->color(), kOpen);
-    EXPECT_EQ(w.SwitchingEq, 0);
+    EXPECT_EQ(w.editing().SwitchingEq, 0);
 }
 
 TEST_F(PanelsB, AnotherOutputsEqButtonSwitchesWithoutHiding) {
@@ -85,12 +85,12 @@ TEST_F(PanelsB, AnotherOutputsEqButtonSwitchesWithoutHiding) {
     w.RzButton47->click();
     EXPECT_EQ(counter.hides, 0);
     EXPECT_FALSE(w.RzGroupBox8->isHidden());
-    EXPECT_EQ(w.CurrentSection, 1);
+    EXPECT_EQ(w.editing().CurrentSection, 1);
     EXPECT_EQ(w.RzButton41->color(), kNormal);
     EXPECT_EQ(w.RzButton47->color(), kOpen);
-    EXPECT_EQ(w.SwitchingEq, 0);
+    EXPECT_EQ(w.editing().SwitchingEq, 0);
     // The band table shows output 2's bands.
-    EXPECT_EQ(w.RzEdit96->text(), QStringLiteral("6350"));
+    EXPECT_EQ(lineEdit(w, "RzEdit96")->text(), QStringLiteral("6350"));
     EXPECT_EQ(w.RzLabel19->text(), QStringLiteral("中--EQ "));
 }
 
@@ -98,8 +98,8 @@ TEST_F(PanelsB, EqCloseBoxHidesTheFrame) {
     w.RzButton4->click();
     w.SpeedButton22->click();
     EXPECT_TRUE(w.RzGroupBox8->isHidden());
-    EXPECT_EQ(w.PanelKind, kPanelNone);
-    EXPECT_EQ(w.CurrentSection, kSectionNone);
+    EXPECT_EQ(w.editing().Panel, PanelKind::None);
+    EXPECT_EQ(w.editing().CurrentSection, kSectionNone);
     EXPECT_EQ(w.RzButton4->color(), kNormal);
 }
 
@@ -125,7 +125,7 @@ TEST_F(PanelsB, OpeningAPanelClosesTheOpenOne) {
         EXPECT_EQ(c.opener->color(), kNormal);
         EXPECT_EQ(c.next->color(), kOpen);
         c.closer->click();  // any close box closes whatever is open
-        EXPECT_EQ(w.PanelKind, kPanelNone);
+        EXPECT_EQ(w.editing().Panel, PanelKind::None);
         EXPECT_EQ(c.next->color(), kNormal);
     }
 }
@@ -137,12 +137,12 @@ TEST_F(PanelsB, CloseBoxesCloseTheirPanel) {
     EXPECT_EQ(w.RzButton43->color(), kNormal);
     w.RzButton11->click();
     EXPECT_EQ(w.RzGroupBox13->pos(), QPoint(7, 232));
-    EXPECT_EQ(w.PanelKind, kPanelTemperature);
-    EXPECT_EQ(w.CurrentSection, 0);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Temperature);
+    EXPECT_EQ(w.editing().CurrentSection, 0);
     w.SpeedButton4->click();
     EXPECT_TRUE(w.RzGroupBox13->isHidden());
     EXPECT_EQ(w.RzButton11->color(), kNormal);
-    EXPECT_EQ(w.CurrentSection, kSectionNone);
+    EXPECT_EQ(w.editing().CurrentSection, kSectionNone);
 }
 
 TEST_F(PanelsB, PanelsShowTheStateOfTheirOutput) {
@@ -153,7 +153,7 @@ TEST_F(PanelsB, PanelsShowTheStateOfTheirOutput) {
 
     w.RzButton57->click();
     EXPECT_EQ(w.RzEdit17->text(), QStringLiteral("-12.0 dB"));
-    EXPECT_EQ(w.KnobTop[2], 147 - 5);
+    EXPECT_EQ(w.editing().KnobTop[2], 147 - 5);
     EXPECT_EQ(w.Image2->canvas().copy(73, 142, 12, 13), w.pictures().knob);
     EXPECT_NE(w.Image2->canvas().copy(73, 56, 12, 13), w.pictures().knob);  // moved away
 
@@ -162,13 +162,13 @@ TEST_F(PanelsB, PanelsShowTheStateOfTheirOutput) {
     EXPECT_EQ(w.RzEdit18->text(), QStringLiteral("8.652 Ms"));
     EXPECT_EQ(w.RzLabel3->text(), QStringLiteral("2.980 Mm"));
     EXPECT_EQ(w.RzLabel20->text(), QStringLiteral("9.777 Ft"));
-    EXPECT_EQ(w.LoadingControls, 0);
+    EXPECT_EQ(w.editing().LoadingControls, 0);
     EXPECT_EQ(w.RzLabel4->text(), QStringLiteral("中--延迟  "));
 
     w.RzButton5->click();
     EXPECT_EQ(w.RzEdit18->text(), QStringLiteral("0.021 Ms"));
     EXPECT_EQ(w.RzLabel4->text(), QStringLiteral("主控\\延迟  "));
-    EXPECT_EQ(w.CurrentSection, kSectionMaster);
+    EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
 
     w.RzButton43->click();
     EXPECT_EQ(w.RzComboBox2->currentText(), QStringLiteral("0dBu"));
@@ -193,7 +193,7 @@ TEST(PanelTitles, EqAndCrossoverTitlesPerSection) {
     for (const Case& c : cases) {
         WindowFixture f(c.edition);
         f.finishStartup();
-        f.form->openEqFrame(c.section);
+        f.form->core().panels().openEqFrame(c.section);
         EXPECT_EQ(f.form->RzLabel19->text(), QString::fromUtf8(c.eq));
         EXPECT_EQ(f.form->RzLabel18->text(), QString::fromUtf8(c.crossover));
         // Edition A keeps both titles hidden.
@@ -210,12 +210,12 @@ protected:
 };
 
 TEST_F(PanelsA, MasterEqIsOpenFromTheStart) {
-    EXPECT_EQ(w.PanelKind, kPanelEq);
-    EXPECT_EQ(w.CurrentSection, kSectionMaster);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Eq);
+    EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
     EXPECT_FALSE(w.RzGroupBox8->isHidden());
-    EXPECT_EQ(w.RzEdit95->text(), QStringLiteral("51.1"));
-    EXPECT_EQ(w.RzEdit102->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.RzEdit107->text(), QStringLiteral("0"));
+    EXPECT_EQ(lineEdit(w, "RzEdit95")->text(), QStringLiteral("51.1"));
+    EXPECT_EQ(lineEdit(w, "RzEdit102")->text(), QStringLiteral("1"));
+    EXPECT_EQ(lineEdit(w, "RzEdit107")->text(), QStringLiteral("0"));
     EXPECT_EQ(w.RzEdit206->text(), QStringLiteral("21900"));
 }
 
@@ -223,18 +223,18 @@ TEST_F(PanelsA, EqCloseBoxChangesNothing) {
     w.SpeedButton22->click();
     EXPECT_FALSE(w.RzGroupBox8->isHidden());
     EXPECT_FALSE(w.RzGroupBox12->isHidden());
-    EXPECT_EQ(w.PanelKind, kPanelEq);
-    EXPECT_EQ(w.CurrentSection, kSectionMaster);
-    EXPECT_EQ(w.SwitchingEq, 0);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Eq);
+    EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
+    EXPECT_EQ(w.editing().SwitchingEq, 0);
     EXPECT_EQ(w.RzButton4->color(), kOpen);
 }
 
 TEST_F(PanelsA, MasterDelayFillsTheDelayBoxInPlace) {
     w.state().Master.Delay = 412;
     const QPoint before = w.RzGroupBox6->pos();
-    w.RzButton5Click();
-    EXPECT_EQ(w.PanelKind, kPanelDelay);
-    EXPECT_EQ(w.CurrentSection, kSectionMaster);
+    w.core().panels().RzButton5Click();
+    EXPECT_EQ(w.editing().Panel, PanelKind::Delay);
+    EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
     EXPECT_EQ(w.RzEdit18->text(), QStringLiteral("8.652 Ms"));
     EXPECT_EQ(w.RzLabel3->text(), QStringLiteral("2.980 Mt"));
     EXPECT_TRUE(w.RzGroupBox6->isHidden());
@@ -251,22 +251,22 @@ TEST_F(PanelsA, ABlockSelectsTheMasterPanelsAndShowsItsValues) {
     s.Outputs[1].On = 0;
     s.Outputs[2].Polarity = 1;
     s.Master.Bridge = 1;
-    w.RzCheckBox2->setChecked(true);
+    checkBox(w, "RzCheckBox2")->setChecked(true);
     f.link.RxHexBuffer = blockTextOf(s);
     w.engine().ApplyLiveBlock();
-    EXPECT_EQ(w.CurrentSection, kSectionMaster);
-    EXPECT_EQ(w.PanelKind, kPanelDelay);
-    EXPECT_EQ(w.RzEdit94->text(), QStringLiteral("111"));
-    EXPECT_EQ(w.RzEdit107->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Delay);
+    EXPECT_EQ(lineEdit(w, "RzEdit94")->text(), QStringLiteral("111"));
+    EXPECT_EQ(lineEdit(w, "RzEdit107")->text(), QStringLiteral("5"));
     EXPECT_EQ(w.RzEdit18->text(), QStringLiteral("8.652 Ms"));
-    EXPECT_FALSE(w.RzCheckBox2->isChecked());
+    EXPECT_FALSE(checkBox(w, "RzCheckBox2")->isChecked());
     EXPECT_EQ(w.TrackBar1->value(), 301);
     EXPECT_EQ(w.Label1->text(), QStringLiteral("静音"));
     EXPECT_EQ(w.RzButton52->color(), QColor(255, 0, 0));
     EXPECT_EQ(w.RzButton46->color(), kNormal);
     EXPECT_EQ(w.RzButton3->text(), QStringLiteral("-"));
     EXPECT_EQ(w.RzButton7->color(), QColor(0, 128, 0));
-    EXPECT_EQ(w.LoadingControls, 0);
+    EXPECT_EQ(w.editing().LoadingControls, 0);
     // The master curve shows band 2's +5 dB.
     const BandMarker& m = w.graph().BandMarkers()[19];
     EXPECT_EQ(m.y, DbToY(5.0));
@@ -279,8 +279,8 @@ TEST_F(PanelsB, ABlockLeavesTheOpenSectionAndItsPlot) {
     for (int b = 0; b < 6; ++b) s.Master.Bands[b].PeakGain = 170;
     f.link.RxHexBuffer = blockTextOf(s);
     w.engine().ApplyLiveBlock();
-    EXPECT_EQ(w.CurrentSection, 0);
-    EXPECT_EQ(w.PanelKind, kPanelEq);
+    EXPECT_EQ(w.editing().CurrentSection, 0);
+    EXPECT_EQ(w.editing().Panel, PanelKind::Eq);
     EXPECT_EQ(w.RzButton41->color(), kOpen);
     // Output 1 is flat: the plot still shows the 0 dB row.
     EXPECT_EQ(w.graph().plot().pixel(300, 86) | 0xFF000000u, qRgb(255, 0, 0));
@@ -289,7 +289,13 @@ TEST_F(PanelsB, ABlockLeavesTheOpenSectionAndItsPlot) {
 }
 
 TEST_F(PanelsB, BridgeDisplayHidesOutputTwosRow) {
-    w.showBridgeMode(true);
+    auto showBridge = [this](int bridge) {
+        DeviceState s;
+        s.Master.Bridge = bridge;
+        f.link.RxHexBuffer = blockTextOf(s);
+        w.engine().ApplyLiveBlock();
+    };
+    showBridge(1);
     for (QWidget* hidden :
          {static_cast<QWidget*>(w.RzButton52), static_cast<QWidget*>(w.RzButton51),
           static_cast<QWidget*>(w.RzButton47), static_cast<QWidget*>(w.RzButton49),
@@ -298,20 +304,20 @@ TEST_F(PanelsB, BridgeDisplayHidesOutputTwosRow) {
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_EQ(w.Image1->size(), QSize(28, 30));
     EXPECT_EQ(w.RzButton7->color(), QColor(0, 128, 0));
-    w.showBridgeMode(false);
+    showBridge(0);
     EXPECT_FALSE(w.RzButton47->isHidden());
     EXPECT_EQ(w.Image1->size(), QSize(30, 28));
     EXPECT_EQ(w.RzButton7->color(), kNormal);
 }
 
 TEST_F(PanelsB, LockAndUnlockPanels) {
-    w.LockPanels();
+    w.core().transfer().LockPanels();
     EXPECT_FALSE(w.GroupBox1->isEnabled());
     EXPECT_FALSE(w.GroupBox2->isEnabled());
     EXPECT_FALSE(w.GroupBox3->isEnabled());
     EXPECT_FALSE(w.RzGroupBox4->isEnabled());
     EXPECT_TRUE(w.RzGroupBox8->isEnabled());  // not part of edition B's set
-    w.UnlockPanels();
+    w.core().transfer().UnlockPanels();
     EXPECT_TRUE(w.GroupBox1->isEnabled());
     EXPECT_TRUE(w.RzGroupBox4->isEnabled());
 }

@@ -3,32 +3,66 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <memory>
 #include <ostream>
 
+#include "desk_core.h"
 #include "fake_serial_backend.h"
+#include "memory_file_store.h"
 #include "scripted_dialogs.h"
 #include "serial_link.h"
+#include "spin_buttons.h"
 #include "tform1.h"
 #include "virtual_clock.h"
 
 // Readable failure messages for Qt values.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
 }
 
 namespace ampdesk::test {
 
+// The band table's controls, found by name as a user finds them by place.
+template <class T>
+T* control(const TForm1& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+inline QLineEdit* lineEdit(const TForm1& w, const char* name) {
+    return control<QLineEdit>(w, name);
+}
+inline QCheckBox* checkBox(const TForm1& w, const char* name) {
+    return control<QCheckBox>(w, name);
+}
+inline QComboBox* comboBox(const TForm1& w, const char* name) {
+    return control<QComboBox>(w, name);
+}
+inline QLabel* label(const TForm1& w, const char* name) {
+    return control<QLabel>(w, name);
+}
+inline SpinButtons* spinButtons(const TForm1& w, const char* name) {
+    return control<SpinButtons>(w, name);
+}
+
 // The main window of one edition on the virtual clock, a scripted dialog
-// service and a link on a fake port.
+// service, a link on a fake port, files in memory and the ports named here.
 struct WindowFixture {
     explicit WindowFixture(Edition edition)
         : link(clock, backend),
-          form(std::make_unique<TForm1>(edition, WindowServices{clock, dialogs, link})) {}
+          form(std::make_unique<TForm1>(
+              edition, WindowServices{clock, dialogs, link, files, [this] { return portNames; }})) {
+    }
 
     // Runs the start-up (the groups come up 10 ms after creation).
     void finishStartup() { clock.advance(10); }
@@ -56,6 +90,8 @@ struct WindowFixture {
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FakeSerialBackend backend;
+    MemoryFileStore files;
+    std::optional<std::vector<std::string>> portNames = std::vector<std::string>{};
     SerialLink link;
     std::unique_ptr<TForm1> form;
 };

@@ -225,15 +225,15 @@ TEST(WindowLayout, EditionAKeepsMasterControlsInTheEditorsArea) {
 TEST(WindowLayout, EditionAFontsAndSpinColour) {
     WindowFixture f(Edition::A);
     TForm1& w = *f.form;
-    EXPECT_EQ(w.RzEdit94->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(w.RzEdit94->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(lineEdit(w, "RzEdit94")->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(lineEdit(w, "RzEdit94")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_EQ(w.RzButton97->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(w.RzLabel93->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(w.RzComboBox66->font().pointSize(), 8);
-    EXPECT_EQ(w.RzSpinButtons82->color(), QColor(200, 224, 251));
+    EXPECT_EQ(label(w, "RzLabel93")->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(comboBox(w, "RzComboBox66")->font().pointSize(), 8);
+    EXPECT_EQ(spinButtons(w, "RzSpinButtons82")->color(), QColor(200, 224, 251));
     EXPECT_EQ(w.SpinButton1->color(), QColor(200, 224, 251));
     WindowFixture b(Edition::B);
-    EXPECT_NE(b.form->RzSpinButtons82->color(), QColor(200, 224, 251));
+    EXPECT_NE(spinButtons(*b.form, "RzSpinButtons82")->color(), QColor(200, 224, 251));
 }
 
 TEST(WindowLayout, EditionBBandTableAtItsFixedPositions) {

@@ -1,0 +1,68 @@
+#include "desk_core.h"
+
+namespace ampdesk {
+
+DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
+    : m_edition(edition),
+      m_transfer(v.transfer),
+      m_engine(s.scheduler, s.link, s.dialogs, edition, {v.protocol, v.transfer, *this}),
+      m_fields(m_editing, v.fields),
+      m_bands(m_editing, m_engine, v.editors),
+      m_crossover(m_editing, m_engine.state(), v.editors),
+      m_strip(edition, m_editing, m_engine.state(), v.editors),
+      m_panels(edition, m_editing, v.panels, m_bands, m_crossover, m_strip),
+      m_connection(m_engine, s.dialogs, v.connection, v.transfer, std::move(s.ports)),
+      m_presets(m_engine, s.dialogs, v.transfer),
+      m_singleGroup(m_engine, s.dialogs, s.files),
+      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files),
+      m_initialData(m_engine),
+      m_idAssignment(m_engine) {
+    if (edition == Edition::A)
+        m_engine.sender().setBandBypass([this](int row) {
+            return row >= 0 && row < 6 && m_editing.BandBypass[static_cast<std::size_t>(row)];
+        });
+}
+
+DeskCore::~DeskCore() = default;
+
+void DeskCore::parameterBlockArrived() {
+    m_connection.parameterBlockArrived();
+}
+
+void DeskCore::heldBlockReady() {
+    m_initialData.heldBlockReady();
+}
+
+void DeskCore::blockForFile(const std::string& blockLine) {
+    m_singleGroup.blockForFile(blockLine);
+}
+
+void DeskCore::presetLoadAnswered() {
+    m_presets.presetLoadAnswered();
+}
+
+void DeskCore::storedGroupsCollected() {
+    m_eightGroups.storedGroupsCollected();
+}
+
+void DeskCore::namesArrived() {
+    m_connection.namesArrived();
+}
+
+void DeskCore::idChangeAcknowledged() {
+    m_idAssignment.idChangeAcknowledged();
+}
+
+void DeskCore::presetSaveAcknowledged() {
+    m_presets.presetSaveAcknowledged();
+}
+
+void DeskCore::connectTimedOut() {
+    m_connection.connectTimedOut();
+}
+
+void DeskCore::linkLost() {
+    m_connection.linkLost();
+}
+
+}  // namespace ampdesk

@@ -1,0 +1,204 @@
+#include "connection_controller.h"
+
+#include "device_frame.h"
+#include "devices_texts.h"
+#include "port_list.h"
+
+namespace ampdesk {
+
+namespace {
+constexpr int kLockMs = 2000;
+constexpr int kPortWatchMs = 3000;
+constexpr int kReopenPauseMs = 100;
+constexpr int kClosePauseMs = 50;
+}  // namespace
+
+ConnectionController::ConnectionController(ProtocolEngine& engine, Dialogs& dialogs,
+                                           ConnectionView& view, TransferView& transfer,
+                                           PortSource ports)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_view(view),
+      m_transfer(transfer),
+      m_ports(std::move(ports)),
+      m_edition(engine.edition()) {
+    auto& s = engine.scheduler();
+    m_timer6 = s.createTimer("Timer6", kLockMs, [this] {
+        m_timer6->stop();
+        m_view.setConnectEnabled(true);
+    });
+    m_chcon112 = s.createTimer("chcon112", 1500, [this] {
+        m_chcon188->stop();
+        handshakeTimedOut(*m_chcon112, devicesText(DevicesText::BlockTimeout, m_edition));
+    });
+    m_chcon188 = s.createTimer("chcon188", 2500, [this] {
+        handshakeTimedOut(*m_chcon188, devicesText(DevicesText::NamesTimeout, m_edition));
+    });
+    m_refurbish = s.createTimer("refurbish", kPortWatchMs, [this] { refurbishTick(); });
+    m_brocar1 = s.createTimer("brocar1", kPortWatchMs, [this] { brocar1Tick(); });
+    m_timer13 =
+        s.createTimer("Timer13", 1000, [this] { m_view.showPortOpen(m_engine.link().PortOpen()); });
+    m_refurbish->start();
+    m_brocar1->start();
+    m_timer13->start();
+}
+
+void ConnectionController::handshakeTimedOut(Timer& timer, const std::string& message) {
+    timer.stop();
+    Button3Click();
+    m_dialogs.showMessage(message);
+}
+
+void ConnectionController::Button3Click() {
+    if (button3NextUseConnects(m_caption, m_edition))
+        connect();
+    else
+        disconnect();
+}
+
+void ConnectionController::setButtonCaption(const std::string& caption) {
+    m_caption = caption;
+    m_view.setConnectButton(caption);
+}
+
+void ConnectionController::lockButton() {
+    m_timer6->start();
+    m_view.setConnectEnabled(false);
+}
+
+void ConnectionController::connect() {
+    auto& link = m_engine.link();
+    auto& flags = m_engine.flags();
+    lockButton();
+    const int selected = m_view.selectedPortIndex();
+    const bool listed = selected >= 0 && selected < static_cast<int>(m_portNumbers.size());
+    link.CurrentPort = listed ? m_portNumbers[static_cast<std::size_t>(selected)] : 0;
+    if (m_edition == Edition::B) m_view.closeEditingPanel();
+    flags.setPresetLoadPending(false);
+    flags.setSearchRunning(false);
+    m_transfer.hideProgressBox();
+    m_transfer.enableGroups({WindowGroup::Strip, WindowGroup::ConnectionBar, WindowGroup::FileBox,
+                             WindowGroup::EqFrame, WindowGroup::BandTable});
+    m_engine.ClearQueue();
+    if (link.PortOpen()) {
+        link.Close();
+        m_engine.scheduler().pumpWait(kReopenPauseMs);
+    }
+    if (listed) link.Open();
+    if (!listed || !link.PortOpen()) {
+        link.CurrentPort = 0;
+        m_dialogs.showMessage(devicesText(DevicesText::NoPort, m_edition));
+        return;
+    }
+    link.StartWatcher();
+    auto& ids = m_engine.ids();
+    if (ids.broadcast()) {
+        m_view.enableConnectionLists(false);
+        const bool yes =
+            m_dialogs.askYesNo(devicesText(DevicesText::BroadcastQuestion, m_edition),
+                               devicesText(DevicesText::BroadcastQuestionTitle, m_edition),
+                               MessageIcon::Question, DefaultButton::No);
+        if (!yes) {
+            setButtonCaption(devicesText(DevicesText::Button3Connected, m_edition));
+            Button3Click();
+            return;
+        }
+        m_transfer.LockPanels();
+        if (m_edition == Edition::A) {
+            m_view.showInitialDataBox(208, 448);
+            m_view.showEditorsArea(false);
+        } else {
+            m_view.showInitialDataBox(208, 232);
+        }
+    } else {
+        link.TxBytes.clear();
+        sendFrame(link, DeviceFrame::blockRequest(ids.DeviceId));
+        m_engine.timers().chcon->start();
+        m_chcon112->start();
+        m_chcon188->start();
+    }
+    m_view.setStatusText(connectedStatusText(PortList::portName(link.CurrentPort), m_edition));
+    setButtonCaption(devicesText(DevicesText::Button3Connected, m_edition));
+}
+
+void ConnectionController::disconnect() {
+    auto& link = m_engine.link();
+    auto& t = m_engine.timers();
+    lockButton();
+    m_view.hideInitialDataBox();
+    m_view.showEditorsArea(true);
+    m_transfer.hideProgressBox();
+    m_transfer.enableGroups({WindowGroup::Strip, WindowGroup::ConnectionBar, WindowGroup::FileBox,
+                             WindowGroup::EqFrame, WindowGroup::BandTable, WindowGroup::Presets});
+    m_view.enableConnectionLists(true);
+    t.stopPollingAndScan();
+    t.chcon->stop();
+    m_chcon112->stop();
+    m_chcon188->stop();
+    link.TxBytes.clear();
+    link.CurrentPort = -1;
+    m_engine.scheduler().pumpWait(kClosePauseMs);
+    link.Close();
+    m_view.setStatusText(devicesText(DevicesText::StatusDisconnected, m_edition));
+    setButtonCaption(devicesText(DevicesText::Button3Disconnected, m_edition));
+}
+
+void ConnectionController::RzComboBox6Change(int index) {
+    if (index < 0 || index > 254) return;
+    auto& ids = m_engine.ids();
+    ids.DeviceId = static_cast<std::uint8_t>(index);
+    ids.ShownId = index + 1;
+    m_view.setAssignedIdText(std::to_string(ids.ShownId));
+}
+
+void ConnectionController::setPortList(std::vector<std::string> names) {
+    m_portNames = std::move(names);
+    m_portNumbers.clear();
+    for (const auto& name : m_portNames) m_portNumbers.push_back(PortList::numberFromName(name));
+    m_view.setPortEntries(m_portNames, static_cast<int>(m_portNames.size()) - 1);
+}
+
+void ConnectionController::fillPortList() {
+    if (auto names = m_ports()) setPortList(std::move(*names));
+}
+
+void ConnectionController::refurbishTick() {
+    if (m_engine.link().PortOpen()) return;
+    auto names = m_ports();
+    if (!names || *names == m_portNames) return;
+    setPortList(std::move(*names));
+}
+
+void ConnectionController::brocar1Tick() {
+    if (!m_engine.link().PortOpen()) return;
+    const auto names = m_ports();
+    if (!names) return;
+    const int selected = m_view.selectedPortIndex();
+    if (selected >= 0 && selected < static_cast<int>(m_portNames.size())) {
+        const std::string& inUse = m_portNames[static_cast<std::size_t>(selected)];
+        for (const auto& name : *names)
+            if (name == inUse) return;
+    }
+    Button3Click();
+    m_dialogs.showMessage(devicesText(DevicesText::NoPort, m_edition));
+}
+
+void ConnectionController::parameterBlockArrived() {
+    m_chcon112->stop();
+}
+
+void ConnectionController::namesArrived() {
+    m_chcon188->stop();
+}
+
+void ConnectionController::connectTimedOut() {
+    m_chcon112->stop();
+    m_chcon188->stop();
+    Button3Click();
+}
+
+void ConnectionController::linkLost() {
+    Button3Click();
+}
+
+}  // namespace ampdesk

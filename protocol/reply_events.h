@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace ampdesk {
+
+// What the dispatcher and the watchdog tell the rest of the program, named
+// after what happened. The core forwards each event to the controller that
+// owns the operation; that controller clears its own routing flag.
+class ReplyEvents {
+public:
+    virtual ~ReplyEvents() = default;
+
+    // A parameter block answer arrived, whatever happens to it next.
+    virtual void parameterBlockArrived() = 0;
+    // The block was held for the initial-data copy (HeldBlockText).
+    virtual void heldBlockReady() = 0;
+    // The block answers a single-group save; blockLine is its BlockText.
+    virtual void blockForFile(const std::string& blockLine) = 0;
+    // The block answering a preset load has been applied.
+    virtual void presetLoadAnswered() = 0;
+    // The 20th stored group has been collected into RzMemo1.
+    virtual void storedGroupsCollected() = 0;
+    // The preset names arrived and the lists were refilled.
+    virtual void namesArrived() = 0;
+    // The amplifier acknowledged the settings write that assigns a new ID.
+    virtual void idChangeAcknowledged() = 0;
+    // The amplifier acknowledged a preset save.
+    virtual void presetSaveAcknowledged() = 0;
+    // Nothing came back within the connect time-out.
+    virtual void connectTimedOut() = 0;
+    // The watchdog found the line silent.
+    virtual void linkLost() = 0;
+};
+
+}  // namespace ampdesk

@@ -1,0 +1,71 @@
+#include "field_table.h"
+
+#include <array>
+
+namespace ampdesk {
+
+namespace {
+
+using C = FieldColumn;
+using K = FieldKeys;
+using R = FieldRule;
+using T = FieldTable;
+using O = FieldOrder;
+
+constexpr double kFreqLow = 19.7;
+constexpr double kFreqHigh = 21900;
+constexpr double kQLow = 0.2;
+constexpr double kQHigh = 36;
+constexpr double kEqGainLow = -24;
+constexpr double kEqGainHigh = 12;
+// Outputs 1 and 2 go up to +5 dB, output 3 to 0 dB; the commit applies the
+// lower bound of output 3 itself.
+constexpr double kOutputGainLow = -20;
+constexpr double kOutputGainHigh = 5;
+
+constexpr NumberFieldSpec band(std::string_view name, C column, int row) {
+    switch (column) {
+        case C::BandFrequency:
+            return {name,         column,   row,       K::Unsigned,  R::Commit,
+                    T::Frequency, kFreqLow, kFreqHigh, O::TextFirst, false};
+        case C::BandQ:
+            return {name, column, row,    K::Unsigned,  R::Commit,
+                    T::Q, kQLow,  kQHigh, O::TextFirst, false};
+        default:
+            return {name,      column,     row,         K::Signed,      R::Commit,
+                    T::EqGain, kEqGainLow, kEqGainHigh, O::RedrawFirst, false};
+    }
+}
+
+// clang-format off
+constexpr std::array kFields{
+    band("RzEdit94", C::BandFrequency, 0),  band("RzEdit99", C::BandQ, 0),  band("RzEdit106", C::BandGain, 0),
+    band("RzEdit95", C::BandFrequency, 1),  band("RzEdit102", C::BandQ, 1), band("RzEdit107", C::BandGain, 1),
+    band("RzEdit96", C::BandFrequency, 2),  band("RzEdit103", C::BandQ, 2), band("RzEdit108", C::BandGain, 2),
+    band("RzEdit97", C::BandFrequency, 3),  band("RzEdit104", C::BandQ, 3), band("RzEdit109", C::BandGain, 3),
+    band("RzEdit98", C::BandFrequency, 4),  band("RzEdit105", C::BandQ, 4), band("RzEdit110", C::BandGain, 4),
+    band("RzEdit111", C::BandFrequency, 5), band("RzEdit112", C::BandQ, 5), band("RzEdit113", C::BandGain, 5),
+    NumberFieldSpec{"RzEdit205", C::HighPassFrequency, -1, K::Unsigned, R::Commit, T::Frequency,
+                    kFreqLow, kFreqHigh, O::RedrawFirst, false},
+    NumberFieldSpec{"RzEdit206", C::LowPassFrequency, -1, K::Unsigned, R::Commit, T::Frequency,
+                    kFreqLow, kFreqHigh, O::RedrawFirst, false},
+    NumberFieldSpec{"RzEdit17", C::OutputGain, -1, K::Signed, R::Commit, T::GainCode,
+                    kOutputGainLow, kOutputGainHigh, O::RedrawFirst, true},
+    NumberFieldSpec{"RzEdit18", C::Delay, -1, K::Unsigned, R::Restore, T::None, 0, 0,
+                    O::TextFirst, false},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const NumberFieldSpec> numberFields() {
+    return kFields;
+}
+
+const NumberFieldSpec* findNumberField(std::string_view name) {
+    for (const auto& f : kFields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+}  // namespace ampdesk

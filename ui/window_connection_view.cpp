@@ -1,0 +1,72 @@
+#include "window_connection_view.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "control_factory.h"
+#include "panel_controller.h"
+#include "picture_box.h"
+
+namespace ampdesk {
+
+using controls::qstr;
+
+void WindowConnectionView::setConnectButton(const std::string& caption) {
+    m_c.connectButton->setText(qstr(caption));
+}
+
+void WindowConnectionView::setConnectEnabled(bool enabled) {
+    m_c.connectButton->setEnabled(enabled);
+}
+
+void WindowConnectionView::setStatusText(const std::string& text) {
+    m_c.status->setText(qstr(text));
+}
+
+void WindowConnectionView::enableConnectionLists(bool enabled) {
+    m_c.ports->setEnabled(enabled);
+    m_c.deviceIds->setEnabled(enabled);
+}
+
+void WindowConnectionView::setPortEntries(const std::vector<std::string>& names, int selected) {
+    const QSignalBlocker quiet(m_c.ports);
+    m_c.ports->clear();
+    for (const auto& name : names) m_c.ports->addItem(qstr(name));
+    m_c.ports->setCurrentIndex(selected);
+}
+
+int WindowConnectionView::selectedPortIndex() const {
+    return m_c.ports->currentIndex();
+}
+
+void WindowConnectionView::showPortOpen(bool open) {
+    m_c.icon->setPicture(open ? m_c.iconConnected : m_c.iconDisconnected);
+}
+
+void WindowConnectionView::setAssignedIdText(const std::string& text) {
+    m_c.assignedId->setText(qstr(text));
+}
+
+void WindowConnectionView::showInitialDataBox(int left, int top) {
+    m_c.initialDataBox->move(left, top);
+    m_c.initialDataBox->show();
+    m_c.initialDataBox->raise();
+}
+
+void WindowConnectionView::hideInitialDataBox() {
+    m_c.initialDataBox->hide();
+}
+
+void WindowConnectionView::showEditorsArea(bool shown) {
+    m_c.editorsArea->setVisible(shown);
+}
+
+void WindowConnectionView::closeEditingPanel() {
+    if (m_panels) m_panels->ClosePanel();
+}
+
+}  // namespace ampdesk

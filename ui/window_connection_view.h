@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+
+#include "connection_view.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ampdesk {
+
+class PanelController;
+class PictureBox;
+
+// The connection bar, the status bar and the initial-data box as the
+// connection drives them.
+class WindowConnectionView : public ConnectionView {
+public:
+    struct Controls {
+        QPushButton* connectButton = nullptr;  // Button3
+        QLabel* status = nullptr;              // status bar panel 0
+        QComboBox* ports = nullptr;            // RzComboBox1
+        QComboBox* deviceIds = nullptr;        // RzComboBox6
+        PictureBox* icon = nullptr;            // Image15
+        QImage iconConnected;
+        QImage iconDisconnected;
+        QLineEdit* assignedId = nullptr;      // RzEdit2
+        QGroupBox* initialDataBox = nullptr;  // RzGroupBox16
+        QGroupBox* editorsArea = nullptr;     // RzGroupBox12
+    };
+
+    explicit WindowConnectionView(Controls controls) : m_c(std::move(controls)) {}
+    void bind(PanelController& panels) { m_panels = &panels; }
+
+    void setConnectButton(const std::string& caption) override;
+    void setConnectEnabled(bool enabled) override;
+    void setStatusText(const std::string& text) override;
+    void enableConnectionLists(bool enabled) override;
+    void setPortEntries(const std::vector<std::string>& names, int selected) override;
+    int selectedPortIndex() const override;
+    void showPortOpen(bool open) override;
+    void setAssignedIdText(const std::string& text) override;
+    void showInitialDataBox(int left, int top) override;
+    void hideInitialDataBox() override;
+    void showEditorsArea(bool shown) override;
+    void closeEditingPanel() override;
+
+private:
+    Controls m_c;
+    PanelController* m_panels = nullptr;
+};
+
+}  // namespace ampdesk
