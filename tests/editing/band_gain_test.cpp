@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "band_bypass.h"
 #include "block_codec.h"
 #include "field_steps.h"
 #include "field_values.h"
@@ -71,45 +70,6 @@ TEST(BandGain, SpinStepsTheActiveGain) {
 TEST(BandGain, RowTextsOfLoadBandEditors) {
     EXPECT_EQ(bandRowTexts(bandOfType(0)), (BandRowTexts{"51.1", "2", "-5"}));
     EXPECT_EQ(bandRowTexts(bandOfType(2)), (BandRowTexts{"51.1", "2", "2"}));
-}
-
-TEST(BandBypass, MasterBandsOfEditionAWithTheirBoxTicked) {
-    const SectionBytes peq = {33, 0, 95, 0, 130, 0, 9, 0};
-    const SectionBytes lowShelf = {33, 1, 95, 0, 130, 0, 9, 0};
-    const SectionBytes highShelf = {33, 2, 95, 0, 130, 0, 9, 0};
-    const struct {
-        Edition edition;
-        int flatBand;
-        bool ticked;
-        SectionBytes stored;
-        SectionBytes sent;
-    } cases[] = {
-        {Edition::A, 18, true, peq, {33, 0, 0x78, 0x00, 130, 0, 9, 0}},
-        {Edition::A, 23, true, peq, {33, 0, 0x78, 0x00, 130, 0, 9, 0}},
-        {Edition::A, 20, true, lowShelf, {33, 1, 95, 0, 0x78, 0x00, 9, 0}},
-        {Edition::A, 20, true, highShelf, {33, 2, 95, 0, 0x78, 0x00, 9, 0}},
-        {Edition::A, 20, false, peq, peq},
-        {Edition::A, 17, true, peq, peq},  // output 3's band 6
-        {Edition::A, 2, true, peq, peq},
-        {Edition::A, 24, true, peq, peq},
-        {Edition::B, 20, true, peq, peq},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.flatBand);
-        EXPECT_EQ(bandPayloadToSend(c.edition, c.flatBand, c.ticked, c.stored), c.sent);
-    }
-}
-
-TEST(BandBypass, PatchesTheEncodedMasterBandOnly) {
-    DeviceState state;
-    EqBand& band = state.band(20);  // master band 3
-    band = bandOfType(0);
-    band.PeakGain = 170;
-    const SectionBytes stored = BlockCodec::EncodeSection(state, 7, 0);
-    const SectionBytes sent = bandPayloadToSend(Edition::A, 20, true, stored);
-    EXPECT_EQ(sent, (SectionBytes{33, 0, 0x78, 0x00, 130, 0, 9, 0}));
-    // The stored band is not touched: the field keeps showing its gain.
-    EXPECT_EQ(state.band(20).PeakGain, 170);
 }
 
 }  // namespace

@@ -289,7 +289,9 @@ TEST_P(DispatcherTest, RoutingByTheOperationInProgress) {
         else if (g.engine.data().RzMemo1.size() == 1)
             seen = Route::Collect;
         EXPECT_EQ(seen, c.route);
-        if (c.route == Route::Leave) EXPECT_EQ(g.rx(), toHex(frame));
+        if (c.route == Route::Leave) {
+            EXPECT_EQ(g.rx(), toHex(frame));
+        }
     }
 }
 
