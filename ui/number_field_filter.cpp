@@ -68,6 +68,8 @@ bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
             // Editing keys that type nothing (arrows, Delete) and shortcuts
             // are the field's own.
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+            // Tab moves the focus before a field ever sees it as a key.
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
             const char32_t ch = typedCharacter(*key);
             if (ch == 0) return false;
             return !m_fields->keyPress(spec, ch);

@@ -64,6 +64,8 @@ struct WindowFixture {
               edition, WindowServices{clock, dialogs, link, files, [this] { return portNames; }})) {
     }
 
+    ProtocolEngine& engine() { return form->engine(); }
+
     // Runs the start-up (the groups come up 10 ms after creation).
     void finishStartup() { clock.advance(10); }
 
