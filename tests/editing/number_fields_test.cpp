@@ -34,7 +34,8 @@ struct NumberFieldsTest : ::testing::Test {
     const NumberFieldSpec& field(const char* name) { return *findNumberField(name); }
     void type(const NumberFieldSpec& f, const std::string& text) {
         for (char c : text)
-            if (fields.keyPress(f, static_cast<unsigned char>(c))) view.texts[std::string(f.name)] += c;
+            if (fields.keyPress(f, static_cast<unsigned char>(c)))
+                view.texts[std::string(f.name)] += c;
     }
 
     EditingState editing;
@@ -57,9 +58,9 @@ TEST_F(NumberFieldsTest, KeysByKindOfField) {
         char32_t key;
         bool passes;
     } cases[] = {
-        {"RzEdit94", '7', true},  {"RzEdit94", '.', true},  {"RzEdit94", '-', false},
-        {"RzEdit94", 'a', false}, {"RzEdit94", 8, true},    {"RzEdit106", '-', true},
-        {"RzEdit17", '-', true},  {"RzEdit18", '-', false}, {"RzEdit205", '-', false},
+        {"RzEdit94", '7', true},    {"RzEdit94", '.', true},  {"RzEdit94", '-', false},
+        {"RzEdit94", 'a', false},   {"RzEdit94", 8, true},    {"RzEdit106", '-', true},
+        {"RzEdit17", '-', true},    {"RzEdit18", '-', false}, {"RzEdit205", '-', false},
         {"RzEdit94", U'中', false}, {"RzEdit94", ' ', false},
     };
     for (const auto& c : cases)

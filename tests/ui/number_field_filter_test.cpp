@@ -14,11 +14,11 @@ protected:
     void SetUp() override {
         f.finishStartup();
         f.showActive();
-        w.core().fields().setCommitter(FieldColumn::BandFrequency,
-                                       [this](const NumberFieldSpec& field, double value) {
-                                           commits.push_back(std::string(field.name) + " " +
-                                                             std::to_string(static_cast<int>(value)));
-                                       });
+        w.core().fields().setCommitter(
+            FieldColumn::BandFrequency, [this](const NumberFieldSpec& field, double value) {
+                commits.push_back(std::string(field.name) + " " +
+                                  std::to_string(static_cast<int>(value)));
+            });
         // Edition B's band table is in the EQ frame of an open section.
         if (GetParam() == Edition::B) w.core().panels().openEqFrame(0);
         freq = lineEdit(w, "RzEdit95");

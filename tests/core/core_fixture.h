@@ -1,0 +1,183 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "amplifier_line.h"
+#include "desk_core.h"
+#include "fake_serial_backend.h"
+#include "memory_file_store.h"
+#include "scripted_dialogs.h"
+#include "serial_link.h"
+#include "virtual_clock.h"
+
+namespace ampdesk::test {
+
+// Every view of the core as a line of text, so that a test sees what the
+// window would have been told without a window.
+class RecordingViews : public ProtocolView,
+                       public TransferView,
+                       public ConnectionView,
+                       public PanelView,
+                       public EditorsView,
+                       public FieldTextView {
+public:
+    std::vector<std::string> calls;
+    int selectedPort = -1;
+    std::map<std::string, std::string> fieldTexts;
+
+    bool has(const std::string& prefix) const {
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    std::vector<std::string> named(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    // ProtocolView
+    void clearBandBypass() override { add("clearBypass"); }
+    void setMasterVolume(int p, const std::string& c) override { add("volume " + n(p) + " " + c); }
+    void setOutputInverted(int o, bool on) override { add("inverted " + n(o) + b(on)); }
+    void setOutputMuted(int o, bool on) override { add("muted " + n(o) + b(on)); }
+    void setBassCompensation(bool on) override { add(std::string("bass") + b(on)); }
+    void showBridgeMode(bool on) override { add(std::string("bridge") + b(on)); }
+    void setMasterPolarityCaption(const std::string& c) override { add("masterPolarity " + c); }
+    void recomputeCrossoverCurve(int c, FilterSide) override { add("crossoverCurve " + n(c)); }
+    void recomputeBandCurve(int f) override { add("bandCurve " + n(f)); }
+    void selectMasterEqPanel() override { add("masterEqPanel"); }
+    void selectMasterDelayPanel() override { add("masterDelayPanel"); }
+    void setTemperatureText(const std::string& t) override { add("temperature " + t); }
+    void setAttenuationText(const std::string& t) override { add("attenuation " + t); }
+    void selectTempSetting(int i) override { add("tempSetting " + n(i)); }
+    void setLastLoadedGroupText(const std::string& t) override { add("lastGroup " + t); }
+    void selectDeviceIdEntry(int i) override { add("idEntry " + n(i)); }
+    void disableConnectionLists() override { add("lists off"); }
+    void refillPresetLists(const std::vector<std::string>& e) override {
+        add("presetLists " + n(static_cast<int>(e.size())));
+    }
+    // TransferView
+    void showProgressBox(int l, int t) override { add("progressBox " + n(l) + "," + n(t)); }
+    void setProgressBar(int p) override { add("progress " + n(p)); }
+    void hideProgressBox() override { add("progressBox hidden"); }
+    void enableGroups(const std::vector<WindowGroup>& g) override {
+        add("enable " + n(static_cast<int>(g.size())));
+    }
+    void LockPanels() override { add("lock"); }
+    void UnlockPanels() override { add("unlock"); }
+    // ConnectionView
+    void setConnectButton(const std::string& c) override { add("button " + c); }
+    void setConnectEnabled(bool on) override { add(std::string("button") + b(on)); }
+    void setStatusText(const std::string& t) override { add("status " + t); }
+    void enableConnectionLists(bool on) override { add(std::string("lists") + b(on)); }
+    void setPortEntries(const std::vector<std::string>& names, int selected) override {
+        std::string all;
+        for (const auto& name : names) all += name + ",";
+        add("ports " + all + " " + n(selected));
+        selectedPort = selected;
+    }
+    int selectedPortIndex() const override { return selectedPort; }
+    void showPortOpen(bool open) override { add(std::string("icon") + b(open)); }
+    void setAssignedIdText(const std::string& t) override { add("assignedId " + t); }
+    void showInitialDataBox(int l, int t) override { add("initialData " + n(l) + "," + n(t)); }
+    void hideInitialDataBox() override { add("initialData hidden"); }
+    void showEditorsArea(bool on) override { add(std::string("editorsArea") + b(on)); }
+    void closeEditingPanel() override { add("closePanel"); }
+    // PanelView
+    void showPanel(PanelKind k, bool on) override {
+        add("panel " + n(static_cast<int>(k)) + b(on));
+    }
+    void markPanelButton(PanelKind k, int s, bool on) override {
+        add("panelButton " + n(static_cast<int>(k)) + " " + n(s) + b(on));
+    }
+    void showCrossoverBox() override { add("crossoverBox"); }
+    void setPanelTitles(PanelKind k, int s) override {
+        add("titles " + n(static_cast<int>(k)) + " " + n(s));
+    }
+    void placePanelAtButton(PanelKind k, int s) override {
+        add("place " + n(static_cast<int>(k)) + " " + n(s));
+    }
+    void placeTemperaturePanel() override { add("placeTemperature"); }
+    void redrawGraph() override { add("redraw"); }
+    // EditorsView
+    void recomputeBand(int f) override { add("recomputeBand " + n(f)); }
+    void showBandRow(int r, const std::string& f, const std::string& q, const std::string& g,
+                     int t) override {
+        add("row " + n(r) + " " + f + " " + q + " " + g + " " + n(t));
+    }
+    void showCrossover(const std::string& h, int ha, const std::string& l, int la) override {
+        add("crossover " + h + " " + n(ha) + " " + l + " " + n(la));
+    }
+    void showFader(int l, int t) override { add("fader " + n(l) + "," + n(t)); }
+    void setGainText(const std::string& t) override { add("gainText " + t); }
+    void showDelay(int p, const std::string& ms, const std::string&, const std::string&) override {
+        add("delay " + n(p) + " " + ms);
+    }
+    void showLimiter(int t, int a, int r) override {
+        add("limiter " + n(t) + "," + n(a) + "," + n(r));
+    }
+    // FieldTextView
+    std::string fieldText(const NumberFieldSpec& f) const override {
+        const auto it = fieldTexts.find(std::string(f.name));
+        return it == fieldTexts.end() ? std::string() : it->second;
+    }
+    void setFieldText(const NumberFieldSpec& f, const std::string& t) override {
+        fieldTexts[std::string(f.name)] = t;
+    }
+
+private:
+    static std::string n(int v) { return std::to_string(v); }
+    static const char* b(bool on) { return on ? " on" : " off"; }
+    void add(std::string s) { calls.push_back(std::move(s)); }
+};
+
+// The core without a window, on the virtual clock, with one virtual
+// amplifier (ID 1) at the far end of the fake port listed as COM9.
+struct CoreFixture {
+    explicit CoreFixture(Edition edition)
+        : core(edition, CoreServices{clock, dialogs, link, files, [this] { return ports; }},
+               CoreViews{views, views, views, views, views, views}) {
+        port.addDevice("/dev/ttyVA0");
+        link.setPortResolver([](int n) -> std::optional<std::string> {
+            if (n == 9) return "/dev/ttyVA0";
+            return std::nullopt;
+        });
+        line.attach(port);
+        amplifier = &line.addAmplifier(1);
+        core.connection().fillPortList();
+    }
+
+    // Button3 as the user clicks it, 2 s apart (it is locked in between).
+    void click() {
+        core.connection().Button3Click();
+        clock.advance(2000);
+    }
+    // Right after start the first click disconnects; the second connects.
+    void connect() {
+        click();
+        click();
+    }
+    std::vector<std::string> messages() const { return dialogs.messages(); }
+
+    VirtualClock clock;
+    ScriptedDialogs dialogs;
+    FakeSerialBackend port;
+    SerialLink link{clock, port};
+    MemoryFileStore files;
+    std::optional<std::vector<std::string>> ports = std::vector<std::string>{"COM9"};
+    AmplifierLine line{clock};
+    VirtualAmplifier* amplifier = nullptr;
+    RecordingViews views;
+    DeskCore core;
+};
+
+inline std::string editionName(const ::testing::TestParamInfo<Edition>& info) {
+    return info.param == Edition::A ? "A" : "B";
+}
+
+}  // namespace ampdesk::test

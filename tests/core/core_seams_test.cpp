@@ -1,0 +1,107 @@
+#include "core_fixture.h"
+#include "device_frame.h"
+
+namespace ampdesk::test {
+namespace {
+
+// The core as the window drives it, without a window: replies of a real
+// (virtual) amplifier reach the controllers that own the operations.
+class CoreSeams : public ::testing::TestWithParam<Edition> {
+protected:
+    bool editionA() const { return GetParam() == Edition::A; }
+    CoreFixture f{GetParam()};
+};
+
+TEST_P(CoreSeams, TheHandshakeEndsInPollingAndNoTimeOutFires) {
+    f.connect();
+    f.clock.advance(5000);
+    EXPECT_TRUE(f.messages().empty());
+    EXPECT_TRUE(f.link.PortOpen());
+    EXPECT_TRUE(f.views.has("presetLists 8"));
+    EXPECT_TRUE(f.views.has("lists off"));
+    EXPECT_TRUE(f.views.has("temperature "));
+    EXPECT_EQ(f.views.named("status").back(),
+              editionA() ? "status   已连接  COM9" : "status   连接成功COM9");
+}
+
+TEST_P(CoreSeams, EachMissingAnswerEndsTheConnectionWithItsOwnMessage) {
+    enum class Fault { Silent, BlockTrickles, NoNames };
+    struct Case {
+        Fault fault;
+        int firesAt;
+        std::string a, b;
+    } cases[] = {
+        {Fault::Silent, 800, "连接超时，请正确该用户的设备ID。",
+         "连接超时.请确保该设备ID是正确的。               "},
+        {Fault::BlockTrickles, 1500, "连接超时，请再试一次。", "连接超时.请再试一次。"},
+        {Fault::NoNames, 2500, "连接超时，请再试一次。", "连接超时.请重试。"},
+    };
+    for (const auto& c : cases) {
+        CoreFixture g(GetParam());
+        g.click();  // the first click after start disconnects
+        auto& faults = g.line.faults();
+        switch (c.fault) {
+            case Fault::Silent:
+                faults.silent = true;
+                break;
+            case Fault::BlockTrickles:  // bytes come, the whole block does not
+                faults.faultCommand = DeviceFrame::kCmdBlock;
+                faults.chunkSize = 10;
+                faults.chunkGapMs = 300;
+                break;
+            case Fault::NoNames:
+                faults.dropCommand = DeviceFrame::kCmdNames;
+                break;
+        }
+        g.core.connection().Button3Click();
+        g.clock.advance(c.firesAt - 1);
+        EXPECT_TRUE(g.messages().empty()) << c.firesAt;
+        g.clock.advance(1);
+        EXPECT_EQ(g.messages(), std::vector<std::string>{editionA() ? c.a : c.b});
+        EXPECT_FALSE(g.link.PortOpen());
+        // One message only: the later handshake timers were stopped.
+        g.clock.advance(5000);
+        EXPECT_EQ(g.messages().size(), 1u) << c.firesAt;
+    }
+}
+
+TEST_P(CoreSeams, TheWatchdogsDisconnectReallyDisconnects) {
+    f.connect();
+    f.clock.advance(1000);
+    ASSERT_TRUE(f.link.PortOpen());
+    f.line.faults().silent = true;
+    f.clock.advance(3000);
+    EXPECT_EQ(f.messages(), std::vector<std::string>{editionA() ? "中断。" : "连接已中断"});
+    EXPECT_FALSE(f.link.PortOpen());
+    EXPECT_EQ(f.link.CurrentPort, -1);
+    EXPECT_EQ(f.core.connection().buttonCaption(), editionA() ? "已断开连接" : "未连接成功");
+    // Nothing polls a closed line.
+    const auto writes = f.port.writes().size();
+    f.clock.advance(3000);
+    EXPECT_EQ(f.port.writes().size(), writes);
+}
+
+// Edition A's bypass boxes are the editing state's; the send scheduler sends
+// a ticked row's master band flat.
+TEST(CoreSeamsA, ATickedBypassRowSendsItsMasterBandFlat) {
+    CoreFixture f(Edition::A);
+    f.connect();
+    f.clock.advance(1000);
+    f.core.panels().openEqFrame(kSectionMaster);  // as the window does
+    f.core.state().Master.Bands[2].PeakGain = 150;
+    f.core.bands().bypassBoxClick(2, true);
+    EXPECT_TRUE(f.core.editing().BandBypass[2]);
+    EXPECT_TRUE(f.views.has("recomputeBand 20"));
+    f.clock.advance(600);
+    EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 0x78);
+    EXPECT_EQ(f.core.state().Master.Bands[2].PeakGain, 150);
+    f.core.bands().bypassBoxClick(2, false);
+    f.clock.advance(600);
+    EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, CoreSeams, ::testing::Values(Edition::A, Edition::B),
+                         editionName);
+
+}  // namespace
+}  // namespace ampdesk::test
