@@ -91,7 +91,7 @@ TForm1::TForm1(Edition edition, WindowServices services, QWidget* parent)
     if (edition == Edition::A) m_core->panels().openEqFrame(kSectionMaster);
     m_core->connection().fillPortList();
 
-    m_form4 = std::make_unique<TForm4>(edition, m_pictures.bridgeDiagram, this);
+    m_form4 = new TForm4(edition, m_pictures.bridgeDiagram, this);
 
     Timer124 = m_services.scheduler.createTimer("Timer124", 10, [this] { Timer124Timer(); });
     Timer124->start();

@@ -84,7 +84,7 @@ public:
     const EditionLayout& layout() const { return m_layout; }
     const WindowServices& services() const { return m_services; }
     const WindowPictures& pictures() const { return m_pictures; }
-    TForm4* form4() const { return m_form4.get(); }
+    TForm4* form4() const { return m_form4; }
     // The behaviour behind the controls: the protocol and every controller.
     DeskCore& core() const { return *m_core; }
     ProtocolEngine& engine() const;
@@ -306,7 +306,7 @@ private:
     std::unique_ptr<WindowEditorsView> m_editorsView;
     std::unique_ptr<NumberFieldFilter> m_fieldFilter;
     std::unique_ptr<DeskCore> m_core;
-    std::unique_ptr<TForm4> m_form4;
+    TForm4* m_form4 = nullptr;  // a child of the window, which owns it
 };
 
 }  // namespace ampdesk
