@@ -50,6 +50,9 @@ TEST_F(NumberFieldsTest, EveryFieldOfTheTableIsFoundByItsName) {
     EXPECT_EQ(findNumberField("RzEdit2"), nullptr);  // the ID field is not one of them
     EXPECT_EQ(field("RzEdit113").row, 5);
     EXPECT_EQ(field("RzEdit113").column, FieldColumn::BandGain);
+    EXPECT_EQ(handlerName(field("RzEdit94"), FieldEvent::Enter), "RzEdit94Enter");
+    EXPECT_EQ(handlerName(field("RzEdit205"), FieldEvent::Exit), "RzEdit205Exit");
+    EXPECT_EQ(handlerName(field("RzEdit17"), FieldEvent::KeyPress), "RzEdit17KeyPress");
 }
 
 TEST_F(NumberFieldsTest, KeysByKindOfField) {

@@ -62,6 +62,11 @@ std::span<const NumberFieldSpec> numberFields() {
     return kFields;
 }
 
+std::string handlerName(const NumberFieldSpec& field, FieldEvent event) {
+    static const char* const kEvents[] = {"Enter", "Exit", "KeyPress"};
+    return std::string(field.name) + kEvents[static_cast<int>(event)];
+}
+
 const NumberFieldSpec* findNumberField(std::string_view name) {
     for (const auto& f : kFields)
         if (f.name == name) return &f;

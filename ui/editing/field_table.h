@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ampdesk {
@@ -46,6 +47,10 @@ struct NumberFieldSpec {
     FieldOrder order;
     bool stripsDbSuffix;  // " dB" or "dB" at the end is not part of the number
 };
+
+enum class FieldEvent { Enter, Exit, KeyPress };
+// The handler's name of a field's event: "RzEdit94Enter", "RzEdit94KeyPress".
+std::string handlerName(const NumberFieldSpec& field, FieldEvent event);
 
 // Every number field; they share one EditGuard and SavedEditText.
 std::span<const NumberFieldSpec> numberFields();
