@@ -122,7 +122,10 @@ class EditorsCore {
 public:
     explicit EditorsCore(Edition edition)
         : link(clock, port),
-          core(edition, CoreServices{clock, dialogs, link, files, [] { return std::vector<std::string>{}; }},
+          // No port list: the port watches leave the open port alone.
+          core(edition,
+               CoreServices{clock, dialogs, link, files,
+                            [] { return std::optional<std::vector<std::string>>{}; }},
                CoreViews{protocol, protocol, views, views, views, views}) {
         port.addDevice("/dev/ttyUSB0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
