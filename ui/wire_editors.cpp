@@ -35,9 +35,8 @@ void onChange(TForm1& form, QComboBox* list, Handler handler) {
 void connectBandTable(TForm1& form, BandEditor& bands) {
     for (int r = 0; r < 6; ++r) {
         const BandRow& row = form.bandRows[static_cast<std::size_t>(r)];
-        onSpin(form, row.freqSpin, [&bands, r](SpinDirection d) {
-            bands.spinClick(FieldColumn::BandFrequency, r, d);
-        });
+        onSpin(form, row.freqSpin,
+               [&bands, r](SpinDirection d) { bands.spinClick(FieldColumn::BandFrequency, r, d); });
         onSpin(form, row.qSpin,
                [&bands, r](SpinDirection d) { bands.spinClick(FieldColumn::BandQ, r, d); });
         onSpin(form, row.gainSpin,

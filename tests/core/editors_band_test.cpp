@@ -18,9 +18,7 @@ const BandSection kMaster{Edition::A, kSectionMaster, 30, 5, 0, 1};
 
 class BandTable : public ::testing::TestWithParam<BandSection> {
 protected:
-    BandTable() : core(GetParam().edition) {
-        core.core.panels().openEqFrame(GetParam().section);
-    }
+    BandTable() : core(GetParam().edition) { core.core.panels().openEqFrame(GetParam().section); }
     int flat(int row) const { return GetParam().section * 6 + row; }
     EqBand& band(int row) { return core.state().band(flat(row)); }
     int typeOf(int row) const { return GetParam().firstType + row; }
@@ -136,7 +134,8 @@ TEST_P(BandTable, ResetSendsSixFlatBandsWithTheProgressBoxUp) {
     ASSERT_EQ(sent.size(), 6u);
     for (int r = 0; r < 6; ++r) {
         EXPECT_TRUE(addressedTo(sent[r], r)) << r;
-        const Bytes peak = r % 3 == 0 ? Bytes{0x78, 0} : Bytes{static_cast<std::uint8_t>(60 + r), 0};
+        const Bytes peak =
+            r % 3 == 0 ? Bytes{0x78, 0} : Bytes{static_cast<std::uint8_t>(60 + r), 0};
         const Bytes shelf =
             r % 3 == 0 ? Bytes{static_cast<std::uint8_t>(150 + r), 0} : Bytes{0x78, 0};
         EXPECT_EQ(sent[r].payload,

@@ -16,7 +16,9 @@ namespace ampdesk::test {
 
 // The views the editors drive, recorded: the field texts as a user reads
 // them, and the calls as lines of text.
-class EditorViews : public EditorsView, public PanelView, public ConnectionView,
+class EditorViews : public EditorsView,
+                    public PanelView,
+                    public ConnectionView,
                     public FieldTextView {
 public:
     std::map<std::string, std::string, std::less<>> texts;
@@ -45,7 +47,9 @@ public:
     }
 
     // EditorsView
-    void recomputeBand(int flatBand) override { calls.push_back("band " + std::to_string(flatBand)); }
+    void recomputeBand(int flatBand) override {
+        calls.push_back("band " + std::to_string(flatBand));
+    }
     void recomputeCrossover(int channel, FilterSide side) override {
         calls.push_back("crossover " + std::to_string(channel) +
                         (side == FilterSide::HighPass ? " HP" : " LP"));

@@ -11,7 +11,7 @@ TEST(MasterVolume, SliderPositionGivesCodeAndCaptionPerEdition) {
         int code;
     };
     const Case cases[] = {
-        {Edition::A, 301, "静音", 0},  {Edition::A, 0, "0.0 dB", 301},
+        {Edition::A, 301, "静音", 0},   {Edition::A, 0, "0.0 dB", 301},
         {Edition::B, 1, "-60.0 dB", 1}, {Edition::B, 301, "0.0 dB", 301},
         {Edition::B, 0, "静音", 0},
     };
@@ -19,8 +19,9 @@ TEST(MasterVolume, SliderPositionGivesCodeAndCaptionPerEdition) {
         EditorsCore core(c.edition);
         core.connect();
         core.core.master().TrackBar1Change(c.position);
-        EXPECT_EQ(core.protocol.named("slider "),
-                  std::vector<std::string>{"slider " + std::to_string(c.position) + " " + c.caption});
+        EXPECT_EQ(
+            core.protocol.named("slider "),
+            std::vector<std::string>{"slider " + std::to_string(c.position) + " " + c.caption});
         EXPECT_EQ(core.state().Master.Volume, c.code);
         const auto sent = core.sendAll();
         ASSERT_EQ(sent.size(), 1u);

@@ -8,7 +8,9 @@ class Strip : public ::testing::Test {
 protected:
     Strip() : core(Edition::B) { core.connect(); }
     void openGain(int output) { core.core.panels().openFloatingPanel(PanelKind::Gain, output); }
-    OutputChannel& out(int output) { return core.state().Outputs[static_cast<std::size_t>(output)]; }
+    OutputChannel& out(int output) {
+        return core.state().Outputs[static_cast<std::size_t>(output)];
+    }
 
     EditorsCore core;
 };
@@ -21,9 +23,8 @@ TEST_F(Strip, GainFieldLimitsPerOutputAndSnapsToTheCode) {
         int code;
     };
     const Case cases[] = {
-        {0, "-30", "-20.0 dB", 0},      {2, "3", "0.0 dB", 200},
-        {0, "-12.04", "-12.0 dB", 80},  {0, "-12.06", "-12.1 dB", 79},
-        {1, "9 dB", "5.0 dB", 250},     {1, "-3dB", "-3.0 dB", 170},
+        {0, "-30", "-20.0 dB", 0},     {2, "3", "0.0 dB", 200},    {0, "-12.04", "-12.0 dB", 80},
+        {0, "-12.06", "-12.1 dB", 79}, {1, "9 dB", "5.0 dB", 250}, {1, "-3dB", "-3.0 dB", 170},
     };
     for (const Case& c : cases) {
         openGain(c.output);
@@ -96,8 +97,8 @@ TEST_F(Strip, SpinButton1StopsAtEachOutputsBounds) {
         int expected;
     };
     const Case cases[] = {
-        {2, 200, SpinDirection::Up, 200}, {0, 250, SpinDirection::Up, 250},
-        {1, 0, SpinDirection::Down, 0},   {2, 199, SpinDirection::Up, 200},
+        {2, 200, SpinDirection::Up, 200},   {0, 250, SpinDirection::Up, 250},
+        {1, 0, SpinDirection::Down, 0},     {2, 199, SpinDirection::Up, 200},
         {0, 120, SpinDirection::Down, 119},
     };
     for (const Case& c : cases) {

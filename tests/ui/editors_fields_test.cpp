@@ -141,8 +141,7 @@ TEST(EditorsFields, MessageBoxOpenedByATimerIsNoExit) {
 TEST(EditorsFields, CrossoverLimitsInBothEditions) {
     for (Edition edition : {Edition::A, Edition::B}) {
         EditorsWindow w(edition);
-        if (edition == Edition::B)
-            click(w.fx.find<QPushButton>("RzButton4"));
+        if (edition == Edition::B) click(w.fx.find<QPushButton>("RzButton4"));
         QLineEdit* lp = w.type("RzEdit206", "30000");
         key(lp, Qt::Key_Tab, "\t");
         EXPECT_EQ(lp->text(), "21900");

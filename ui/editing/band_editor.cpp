@@ -62,7 +62,8 @@ void BandEditor::spinClick(FieldColumn column, int row, SpinDirection direction)
     std::optional<FieldStep> step;
     switch (column) {
         case FieldColumn::BandFrequency:
-            if ((step = stepBandFrequency(band->FreqIndex, direction))) band->FreqIndex = step->value;
+            if ((step = stepBandFrequency(band->FreqIndex, direction)))
+                band->FreqIndex = step->value;
             break;
         case FieldColumn::BandQ:
             if ((step = stepBandQ(band->QIndex, direction))) band->QIndex = step->value;

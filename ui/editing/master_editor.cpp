@@ -37,10 +37,10 @@ void MasterEditor::RzButton98Click() {
 
 void MasterEditor::RzButton7Click() {
     int& bridge = m_engine.state().Master.Bridge;
-    const bool yes = m_dialogs.askYesNo(
-        std::string(bridgeQuestion(m_edition, bridge)),
-        std::string(editingText(EditingText::BridgeQuestionCaption, m_edition)),
-        MessageIcon::Question, DefaultButton::No);
+    const bool yes =
+        m_dialogs.askYesNo(std::string(bridgeQuestion(m_edition, bridge)),
+                           std::string(editingText(EditingText::BridgeQuestionCaption, m_edition)),
+                           MessageIcon::Question, DefaultButton::No);
     if (!yes) return;
     // Output 2's controls are about to go or come back: no panel of theirs
     // may stay open.
