@@ -7,10 +7,11 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
       m_transfer(v.transfer),
       m_engine(s.scheduler, s.link, s.dialogs, edition, {v.protocol, v.transfer, *this}),
       m_fields(m_editing, v.fields),
-      m_bands(m_editing, m_engine, v.editors),
-      m_crossover(m_editing, m_engine.state(), v.editors),
-      m_strip(edition, m_editing, m_engine.state(), v.editors),
+      m_bands(m_editing, m_engine, v.editors, v.fields, v.transfer),
+      m_crossover(m_editing, m_engine, v.editors, v.fields),
+      m_strip(edition, m_editing, m_engine, v.editors, v.protocol),
       m_panels(edition, m_editing, v.panels, m_bands, m_crossover, m_strip),
+      m_master(edition, m_editing, m_engine, s.dialogs, v.protocol, m_panels),
       m_connection(m_engine, s.dialogs, v.connection, v.transfer, std::move(s.ports)),
       m_presets(m_engine, s.dialogs, v.transfer),
       m_singleGroup(m_engine, s.dialogs, s.files),
@@ -21,6 +22,20 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
         m_engine.sender().setBandBypass([this](int row) {
             return row >= 0 && row < 6 && m_editing.BandBypass[static_cast<std::size_t>(row)];
         });
+    registerCommitters();
+}
+
+void DeskCore::registerCommitters() {
+    auto band = [this](const NumberFieldSpec& f, double v) { m_bands.commitField(f, v); };
+    for (FieldColumn c : {FieldColumn::BandFrequency, FieldColumn::BandQ, FieldColumn::BandGain})
+        m_fields.setCommitter(c, band);
+    auto crossover = [this](const NumberFieldSpec& f, double v) { m_crossover.commitField(f, v); };
+    m_fields.setCommitter(FieldColumn::HighPassFrequency, crossover);
+    m_fields.setCommitter(FieldColumn::LowPassFrequency, crossover);
+    m_fields.setCommitter(FieldColumn::OutputGain, [this](const NumberFieldSpec& f, double v) {
+        m_strip.commitGainField(f, v);
+    });
+    // RzEdit18 only shows the delay: its commit puts the saved text back.
 }
 
 DeskCore::~DeskCore() = default;

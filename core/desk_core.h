@@ -9,6 +9,7 @@
 #include "eight_group_transfer.h"
 #include "id_assignment_controller.h"
 #include "initial_data_controller.h"
+#include "master_editor.h"
 #include "number_fields.h"
 #include "panel_controller.h"
 #include "preset_transfer.h"
@@ -59,6 +60,7 @@ public:
     BandEditor& bands() { return m_bands; }
     CrossoverEditor& crossover() { return m_crossover; }
     StripEditor& strip() { return m_strip; }
+    MasterEditor& master() { return m_master; }
     ConnectionController& connection() { return m_connection; }
     PresetTransfer& presets() { return m_presets; }
     SingleGroupTransfer& singleGroup() { return m_singleGroup; }
@@ -81,6 +83,8 @@ private:
     void connectTimedOut() override;
     void linkLost() override;
 
+    void registerCommitters();
+
     Edition m_edition;
     TransferView& m_transfer;
     EditingState m_editing;
@@ -90,6 +94,7 @@ private:
     CrossoverEditor m_crossover;
     StripEditor m_strip;
     PanelController m_panels;
+    MasterEditor m_master;
     ConnectionController m_connection;
     PresetTransfer m_presets;
     SingleGroupTransfer m_singleGroup;

@@ -26,6 +26,7 @@ public:
     virtual void setProgressBar(int percent) = 0;
     virtual void hideProgressBox() = 0;
     virtual void enableGroups(const std::vector<WindowGroup>& groups) = 0;
+    virtual void disableGroups(const std::vector<WindowGroup>& groups) = 0;
     virtual void LockPanels() = 0;
     virtual void UnlockPanels() = 0;
 };

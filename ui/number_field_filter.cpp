@@ -20,6 +20,8 @@ bool elsewhere(Qt::FocusReason reason) {
 char32_t typedCharacter(const QKeyEvent& key) {
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return NumberFields::kEnter;
     if (key.key() == Qt::Key_Backspace) return NumberFields::kBackspace;
+    // Tab moves the focus on; it types nothing into a field.
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return 0;
     const QString text = key.text();
     if (text.isEmpty()) return 0;
     return text.toUcs4().value(0);

@@ -31,6 +31,7 @@
 #include "window_panel_view.h"
 #include "window_protocol_view.h"
 #include "window_transfer_view.h"
+#include "wire_editors.h"
 
 namespace ampdesk {
 
@@ -288,6 +289,7 @@ void TForm1::connectControls() {
     connect(Image5, &PictureBox::mouseUp, this,
             [this](Qt::MouseButton, int, int) { m_graph->Image5MouseUp(); });
 
+    connectEditorControls(*this, core);
     onClick(Button3, [&core] { core.connection().Button3Click(); });
     connect(RzComboBox6, &QComboBox::currentIndexChanged, this,
             [&core](int index) { core.connection().RzComboBox6Change(index); });

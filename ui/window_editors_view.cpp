@@ -28,6 +28,10 @@ void WindowEditorsView::recomputeBand(int flatBand) {
     m_graph.RecomputeBand(m_state->band(flatBand).BandType);
 }
 
+void WindowEditorsView::recomputeCrossover(int channel, FilterSide side) {
+    m_graph.recomputeCrossover(channel, side);
+}
+
 void WindowEditorsView::showBandRow(int row, const std::string& freq, const std::string& q,
                                     const std::string& gain, int type) {
     if (row < 0 || row >= static_cast<int>(m_c.rows.size())) return;

@@ -49,6 +49,7 @@ public:
     void bind(const DeviceState& state) { m_state = &state; }
 
     void recomputeBand(int flatBand) override;
+    void recomputeCrossover(int channel, FilterSide side) override;
     void showBandRow(int row, const std::string& freq, const std::string& q,
                      const std::string& gain, int type) override;
     void showCrossover(const std::string& highPassFreq, int highPassAlignment,
@@ -58,9 +59,7 @@ public:
     void showDelay(int position, const std::string& ms, const std::string& metres,
                    const std::string& feet) override;
     void showLimiter(int threshold, int attack, int release) override;
-
-    // The fader with the knob held.
-    void showFaderPressed(int knobLeft, int knobTop);
+    void showFaderPressed(int knobLeft, int knobTop) override;
 
 private:
     void drawFader(int knobLeft, int knobTop, const QImage& knob);

@@ -44,6 +44,11 @@ void WindowTransferView::enableGroups(const std::vector<WindowGroup>& groups) {
         if (QWidget* w = group(g)) w->setEnabled(true);
 }
 
+void WindowTransferView::disableGroups(const std::vector<WindowGroup>& groups) {
+    for (WindowGroup g : groups)
+        if (QWidget* w = group(g)) w->setEnabled(false);
+}
+
 void WindowTransferView::setPanelsEnabled(bool enabled) {
     std::vector<WindowGroup> groups{WindowGroup::Strip, WindowGroup::ConnectionBar,
                                     WindowGroup::FileBox, WindowGroup::Presets};

@@ -33,6 +33,7 @@ public:
     void setProgressBar(int percent) override;
     void hideProgressBox() override;
     void enableGroups(const std::vector<WindowGroup>& groups) override;
+    void disableGroups(const std::vector<WindowGroup>& groups) override;
     void LockPanels() override;
     void UnlockPanels() override;
 

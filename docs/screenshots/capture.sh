@@ -43,3 +43,19 @@ run ampdesk-b "
     shot edition-b-gain-panel.png 753
     xdotool mousemove 365 173 click 1; sleep 0.5
     shot edition-b-delay-panel.png 753"
+
+# The live editors. Edition B: output 1's gain, limiter and delay panels
+# (buttons at client (173, 153), (309, 153), (365, 153)), each nudged once.
+run ampdesk-b "
+    xdotool mousemove 173 173 click 1; sleep 0.5
+    shot edition-b-editors-gain.png 753
+    xdotool mousemove 309 173 click 1; sleep 0.5
+    shot edition-b-editors-limiter.png 753
+    xdotool mousemove 365 173 click 1; sleep 0.5
+    shot edition-b-editors-delay.png 753"
+
+# Edition A: band 2's frequency field (client 89, 523) set to 50 Hz.
+run ampdesk "
+    xdotool mousemove 89 543 click --repeat 3 1; sleep 0.3
+    xdotool type 50; xdotool key Return; sleep 0.5
+    shot edition-a-band-edit.png 787"

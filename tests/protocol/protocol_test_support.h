@@ -175,12 +175,10 @@ public:
     void hideProgressBox() override { record("hideProgress"); }
     void setProgressBar(int percent) override { record("progress " + std::to_string(percent)); }
     void enableGroups(const std::vector<WindowGroup>& groups) override {
-        static const char* const names[] = {"EqFrame",       "BandTable", "Strip",
-                                            "ConnectionBar", "FileBox",   "Presets"};
-        std::string all;
-        for (auto g : groups)
-            all += (all.empty() ? "" : ",") + std::string(names[static_cast<int>(g)]);
-        record("enable " + all);
+        record("enable " + groupNames(groups));
+    }
+    void disableGroups(const std::vector<WindowGroup>& groups) override {
+        record("disable " + groupNames(groups));
     }
     void LockPanels() override { record("lock"); }
     void UnlockPanels() override { record("unlock"); }
@@ -222,6 +220,14 @@ public:
     }
 
 private:
+    static std::string groupNames(const std::vector<WindowGroup>& groups) {
+        static const char* const names[] = {"EqFrame",       "BandTable", "Strip",
+                                            "ConnectionBar", "FileBox",   "Presets"};
+        std::string all;
+        for (auto g : groups)
+            all += (all.empty() ? "" : ",") + std::string(names[static_cast<int>(g)]);
+        return all;
+    }
     void record(std::string what) {
         calls.push_back({m_clock.now(), what});
         if (onCall) onCall(what);

@@ -1,28 +1,120 @@
 #include "band_editor.h"
 
-#include "eq_scales.h"
-#include "number_text.h"
+#include "band_gain.h"
+#include "field_values.h"
 
 namespace ampdesk {
+
+namespace {
+constexpr int kResetBoxLeft = 208;
+constexpr int kResetBoxTop = 512;
+}  // namespace
 
 void BandEditor::LoadBandEditors() {
     if (!m_editing.sectionValid()) return;
     for (int r = 0; r < kBandsPerChannel; ++r) {
         const EqBand& band = m_engine.state().band(m_editing.CurrentSection * kBandsPerChannel + r);
-        const int gain = band.BandType == 0 ? band.PeakGain : band.ShelfGain;
-        m_view.showBandRow(r, FormatTableValue(FrequencyTable[band.FreqIndex]),
-                           FormatTableValue(QTable[band.QIndex]),
-                           FormatTableValue(EqGainTable[gain]), band.BandType);
+        const BandRowTexts t = bandRowTexts(band);
+        m_view.showBandRow(r, t.frequency, t.q, t.gain, band.BandType);
     }
+}
+
+EqBand* BandEditor::bandOfRow(int row) {
+    if (!m_editing.sectionValid() || row < 0 || row >= kBandsPerChannel) return nullptr;
+    return &m_engine.state().band(m_editing.CurrentSection * kBandsPerChannel + row);
+}
+
+void BandEditor::recomputeAndMark(int row) {
+    const int flat = m_editing.CurrentSection * kBandsPerChannel + row;
+    m_view.recomputeBand(flat);
+    m_engine.MarkBand(flat);
+}
+
+void BandEditor::commitField(const NumberFieldSpec& field, double value) {
+    EqBand* band = bandOfRow(field.row);
+    if (!band) return;
+    FieldCommit commit;
+    switch (field.column) {
+        case FieldColumn::BandFrequency:
+            commit = acceptBandFrequency(value);
+            band->FreqIndex = commit.value;
+            break;
+        case FieldColumn::BandQ:
+            commit = acceptBandQ(value);
+            band->QIndex = commit.value;
+            break;
+        case FieldColumn::BandGain:
+            commit = acceptBandGain(value);
+            setActiveGainIndex(*band, commit.value);
+            break;
+        default:
+            return;
+    }
+    if (field.order == FieldOrder::TextFirst) m_fields.setFieldText(field, commit.text);
+    recomputeAndMark(field.row);
+    if (field.order == FieldOrder::RedrawFirst) m_fields.setFieldText(field, commit.text);
+}
+
+void BandEditor::spinClick(FieldColumn column, int row, SpinDirection direction) {
+    EqBand* band = bandOfRow(row);
+    const NumberFieldSpec* field = findNumberField(column, row);
+    if (!band || !field) return;
+    std::optional<FieldStep> step;
+    switch (column) {
+        case FieldColumn::BandFrequency:
+            if ((step = stepBandFrequency(band->FreqIndex, direction)))
+                band->FreqIndex = step->value;
+            break;
+        case FieldColumn::BandQ:
+            if ((step = stepBandQ(band->QIndex, direction))) band->QIndex = step->value;
+            break;
+        case FieldColumn::BandGain:
+            if ((step = stepBandGain(activeGainIndex(*band), direction)))
+                setActiveGainIndex(*band, step->value);
+            break;
+        default:
+            return;
+    }
+    if (!step) return;
+    // The saved text is left alone: leaving the field later commits its text
+    // again, which at worst sends the same values once more.
+    m_fields.setFieldText(*field, step->text);
+    recomputeAndMark(row);
+}
+
+void BandEditor::typeChange(int row, int type) {
+    EqBand* band = bandOfRow(row);
+    const NumberFieldSpec* gainField = findNumberField(FieldColumn::BandGain, row);
+    if (!band || !gainField || type < 0 || type > 2) return;
+    const BandTypeChange change = changeBandType(*band, type);
+    *band = change.band;
+    m_fields.setFieldText(*gainField, change.gainText);
+    recomputeAndMark(row);
 }
 
 void BandEditor::bypassBoxClick(int row, bool ticked) {
     if (row < 0 || row >= kBandsPerChannel) return;
     m_editing.BandBypass[static_cast<std::size_t>(row)] = ticked;
     if (!m_editing.sectionValid()) return;
-    const int flat = m_editing.CurrentSection * kBandsPerChannel + row;
-    m_view.recomputeBand(flat);
-    m_engine.MarkBand(flat);
+    recomputeAndMark(row);
+}
+
+void BandEditor::RzButton97Click() {
+    if (!m_engine.link().PortOpen() || !m_editing.sectionValid()) return;
+    m_transfer.showProgressBox(kResetBoxLeft, kResetBoxTop);
+    std::vector<WindowGroup> groups{WindowGroup::EqFrame, WindowGroup::Strip,
+                                    WindowGroup::ConnectionBar, WindowGroup::FileBox};
+    if (m_engine.edition() == Edition::A) groups.push_back(WindowGroup::BandTable);
+    m_transfer.disableGroups(groups);
+    // The send scheduler counts the six messages, moves the bar and unlocks.
+    m_engine.flags().startResetProgress();
+    for (int r = 0; r < kBandsPerChannel; ++r) {
+        setActiveGainIndex(*bandOfRow(r), kEqGainIndexFlat);
+        recomputeAndMark(r);
+    }
+    for (int r = 0; r < kBandsPerChannel; ++r)
+        if (const NumberFieldSpec* f = findNumberField(FieldColumn::BandGain, r))
+            m_fields.setFieldText(*f, "0");
 }
 
 }  // namespace ampdesk

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "protocol_view.h"
+
 namespace ampdesk {
 
 // The values the editors show; setting them runs no edit handler.
@@ -12,6 +14,9 @@ public:
     // The graph renews the curve of flat band 0..23 with its band type and
     // draws the open section again.
     virtual void recomputeBand(int flatBand) = 0;
+    // The graph renews one crossover curve of channel 0..3 from the stored
+    // filter: background, the open section's total, its handles.
+    virtual void recomputeCrossover(int channel, FilterSide side) = 0;
 
     // Band table row 0..5.
     virtual void showBandRow(int row, const std::string& freq, const std::string& q,
@@ -21,6 +26,8 @@ public:
                                const std::string& lowPassFreq, int lowPassAlignment) = 0;
     // The fader with its knob at left, top, and the gain field's text.
     virtual void showFader(int knobLeft, int knobTop) = 0;
+    // The same with the knob held.
+    virtual void showFaderPressed(int knobLeft, int knobTop) = 0;
     virtual void setGainText(const std::string& text) = 0;
     // The delay editor: scroll bar position and its three texts.
     virtual void showDelay(int position, const std::string& ms, const std::string& metres,

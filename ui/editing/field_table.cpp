@@ -46,9 +46,9 @@ constexpr std::array kFields{
     band("RzEdit98", C::BandFrequency, 4),  band("RzEdit105", C::BandQ, 4), band("RzEdit110", C::BandGain, 4),
     band("RzEdit111", C::BandFrequency, 5), band("RzEdit112", C::BandQ, 5), band("RzEdit113", C::BandGain, 5),
     NumberFieldSpec{"RzEdit205", C::HighPassFrequency, -1, K::Unsigned, R::Commit, T::Frequency,
-                    kFreqLow, kFreqHigh, O::RedrawFirst, false},
+                    kFreqLow, kFreqHigh, O::TextFirst, false},
     NumberFieldSpec{"RzEdit206", C::LowPassFrequency, -1, K::Unsigned, R::Commit, T::Frequency,
-                    kFreqLow, kFreqHigh, O::RedrawFirst, false},
+                    kFreqLow, kFreqHigh, O::TextFirst, false},
     NumberFieldSpec{"RzEdit17", C::OutputGain, -1, K::Signed, R::Commit, T::GainCode,
                     kOutputGainLow, kOutputGainHigh, O::RedrawFirst, true},
     NumberFieldSpec{"RzEdit18", C::Delay, -1, K::Unsigned, R::Restore, T::None, 0, 0,
@@ -70,6 +70,12 @@ std::string handlerName(const NumberFieldSpec& field, FieldEvent event) {
 const NumberFieldSpec* findNumberField(std::string_view name) {
     for (const auto& f : kFields)
         if (f.name == name) return &f;
+    return nullptr;
+}
+
+const NumberFieldSpec* findNumberField(FieldColumn column, int row) {
+    for (const auto& f : kFields)
+        if (f.column == column && f.row == row) return &f;
     return nullptr;
 }
 

@@ -56,5 +56,8 @@ std::string handlerName(const NumberFieldSpec& field, FieldEvent event);
 std::span<const NumberFieldSpec> numberFields();
 // The field of a control name; null when the name is not a number field.
 const NumberFieldSpec* findNumberField(std::string_view name);
+// The field of a column (and band row 0..5 for the band columns; -1 for the
+// others); null when there is none.
+const NumberFieldSpec* findNumberField(FieldColumn column, int row = -1);
 
 }  // namespace ampdesk

@@ -28,13 +28,17 @@ FieldCommit restored(std::string_view savedText, int current) {
 }
 
 // Clamp, snap to the table, show the table entry.
+FieldCommit acceptTableValue(double value, std::span<const double> table, double min, double max) {
+    const int index = NearestIndex(table, std::clamp(value, min, max));
+    return {CommitOutcome::Accepted, index, tableText(table, index)};
+}
+
 FieldCommit commitTableField(std::string_view text, std::string_view savedText, int current,
                              std::span<const double> table, double min, double max) {
     if (text == savedText) return unchanged(text, current);
     const std::optional<double> typed = ParseUserValue(text);
     if (!typed) return restored(savedText, current);
-    const int index = NearestIndex(table, std::clamp(*typed, min, max));
-    return {CommitOutcome::Accepted, index, tableText(table, index)};
+    return acceptTableValue(*typed, table, min, max);
 }
 
 }  // namespace
@@ -78,7 +82,27 @@ FieldCommit commitOutputGain(std::string_view text, std::string_view savedText, 
         number.remove_suffix(2);
     const std::optional<double> typed = ParseUserValue(number);
     if (!typed) return restored(savedText, gainCode);
-    const double level = std::max(std::min(*typed, outputGainDbMax(output)), GainTable.front());
+    return acceptOutputGain(*typed, output, gainCode);
+}
+
+FieldCommit acceptBandFrequency(double value) {
+    return acceptTableValue(value, FrequencyTable, kBandFreqMin, kBandFreqMax);
+}
+
+FieldCommit acceptBandQ(double value) {
+    return acceptTableValue(value, QTable, kBandQMin, kBandQMax);
+}
+
+FieldCommit acceptBandGain(double value) {
+    return acceptTableValue(value, EqGainTable, kBandGainMin, kBandGainMax);
+}
+
+FieldCommit acceptCrossoverFrequency(double value) {
+    return acceptTableValue(value, FrequencyTable, kBandFreqMin, kBandFreqMax);
+}
+
+FieldCommit acceptOutputGain(double level, int output, int gainCode) {
+    level = std::max(std::min(level, outputGainDbMax(output)), GainTable.front());
     // Never empty once limited; should it be, the code stays as it was.
     const int code = GainDbToCode(level).value_or(gainCode);
     return {CommitOutcome::Accepted, code, GainText(code)};

@@ -52,6 +52,15 @@ FieldCommit commitCrossoverFrequency(std::string_view text, std::string_view sav
 FieldCommit commitOutputGain(std::string_view text, std::string_view savedText, int output,
                              int gainCode);
 
+// The second half of the commits above, for a text already found to be a
+// number (the number fields' committers get the number): clamped, snapped,
+// always Accepted.
+FieldCommit acceptBandFrequency(double value);
+FieldCommit acceptBandQ(double value);
+FieldCommit acceptBandGain(double value);
+FieldCommit acceptCrossoverFrequency(double value);
+FieldCommit acceptOutputGain(double level, int output, int gainCode);
+
 // The delay field RzEdit18 only shows the delay: typed text never changes it,
 // and a commit brings the saved text back.
 FieldCommit commitDelayText(std::string_view text, std::string_view savedText, int delayCode);

@@ -1,18 +1,27 @@
 #pragma once
 
-#include "device_state.h"
 #include "editing_state.h"
 #include "edition.h"
 #include "editors_view.h"
+#include "field_steps.h"
+#include "number_fields.h"
+#include "protocol_engine.h"
+#include "protocol_view.h"
 
 namespace ampdesk {
 
-// The output strip's level editors: the gain fader, the delay editor (also
-// the master's) and the limiter lists.
+// The output strip: mute and polarity of each output, and the editors of the
+// floating panels: the gain fader, the delay editor (also the master's) and
+// the limiter lists. Every edit marks the output's main message (the
+// limiter's own message for the lists), or the master message for the
+// master delay.
 class StripEditor {
 public:
-    StripEditor(Edition edition, EditingState& editing, DeviceState& state, EditorsView& view)
-        : m_edition(edition), m_editing(editing), m_state(state), m_view(view) {}
+    enum class LimiterList { Threshold, Attack, Release };
+
+    StripEditor(Edition edition, EditingState& editing, ProtocolEngine& engine, EditorsView& view,
+                ProtocolView& strip)
+        : m_edition(edition), m_editing(editing), m_engine(engine), m_view(view), m_strip(strip) {}
 
     // The fader of output 0..2: knob at the gain's position, the gain's text.
     void refreshGainView(int output);
@@ -21,11 +30,34 @@ public:
     // The limiter lists show the settings of output 0..2.
     void fillLimiterPanel(int output);
 
+    // Mute and polarity buttons of output 0..2.
+    void muteClick(int output);
+    void polarityClick(int output);
+
+    // The fader picture Image2 of the open gain panel.
+    void Image2MouseDown(int x, int y);
+    void Image2MouseMove(int y);
+    void Image2MouseUp();
+    // SpinButton1 of the gain panel.
+    void SpinButton1Click(SpinDirection direction);
+    // The committer of RzEdit17: level is the typed number without " dB".
+    void commitGainField(const NumberFieldSpec& field, double level);
+
+    // ScrollBar1 moved to position; a move by program code (LoadingControls)
+    // is no edit.
+    void ScrollBar1Change(int position);
+    // RzComboBox2, RzComboBox3, RzComboBox5.
+    void limiterChange(LimiterList list, int position);
+
 private:
+    OutputChannel* openOutput();
+    void markMain(int output);
+
     Edition m_edition;
     EditingState& m_editing;
-    DeviceState& m_state;
+    ProtocolEngine& m_engine;
     EditorsView& m_view;
+    ProtocolView& m_strip;
 };
 
 }  // namespace ampdesk

@@ -1,0 +1,183 @@
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "field_values.h"
+#include "mouse.h"
+#include "window_fixture.h"
+
+namespace ampdesk::test {
+namespace {
+
+// A key pressed and released on the widget with the focus, as typed.
+void key(QWidget* w, int code, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) key(w, Qt::Key_unknown, QString(c));
+}
+void click(QWidget* w) {
+    const QPoint centre = w->rect().center();
+    press(w, centre);
+    release(w, centre);
+}
+// What a click on a field does to the focus (a click made by sending events
+// is not spontaneous, and Qt moves the focus only for real ones).
+void clickInto(QLineEdit* e) {
+    e->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+// The window connected to a fake amplifier; what the editors send is read
+// off the port.
+class EditorsWindow {
+public:
+    explicit EditorsWindow(Edition edition) : fx(edition) {
+        // No port list: the port watches leave the open port alone.
+        fx.portNames = std::nullopt;
+        fx.finishStartup();
+        fx.showActive();
+        fx.backend.addDevice("/dev/ttyUSB0");
+        fx.link.setPortResolver([](int n) -> std::optional<std::string> {
+            if (n == 1) return "/dev/ttyUSB0";
+            return std::nullopt;
+        });
+        fx.link.CurrentPort = 1;
+        fx.link.Open();
+        fx.link.StartWatcher();
+        fx.form->engine().timers().sendTimer->start();
+    }
+
+    // The section writes that go out while the send scheduler runs a while.
+    std::vector<std::vector<std::uint8_t>> sent() {
+        fx.clock.advance(600);
+        fx.form->engine().timers().Timer1->stop();
+        fx.form->engine().timers().intimer->stop();
+        std::vector<std::vector<std::uint8_t>> out;
+        for (const auto& w : fx.backend.writes())
+            if (w.size() == 20 && w[4] == 0xA1) out.push_back(w);
+        fx.backend.clearWrites();
+        return out;
+    }
+
+    // Focus into the field by a click, its text replaced by typing.
+    QLineEdit* type(const char* name, const char* text) {
+        QLineEdit* e = lineEdit(*fx.form, name);
+        clickInto(e);
+        EXPECT_TRUE(e->hasFocus()) << name;
+        e->selectAll();
+        typeText(e, text);
+        return e;
+    }
+
+    WindowFixture fx;
+};
+
+TEST(EditorsFields, EnterCommitsAndTabAwayAddsNothing) {
+    EditorsWindow w(Edition::B);
+    click(w.fx.find<QPushButton>("RzButton41"));
+    QLineEdit* freq = w.type("RzEdit95", "50x");  // the letter never gets in
+    EXPECT_EQ(freq->text(), "50");
+    key(freq, Qt::Key_Return, "\r");
+    EXPECT_EQ(freq->text(), "49.6");
+    key(freq, Qt::Key_Tab, "\t");
+    EXPECT_FALSE(freq->hasFocus());
+    const auto sent = w.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][6], 0);  // output 1
+    EXPECT_EQ(sent[0][7], 4);  // band 2
+    EXPECT_EQ(sent[0][10], 32);
+}
+
+TEST(EditorsFields, ClickOnAnotherFieldCommitsTheGain) {
+    EditorsWindow w(Edition::B);
+    click(w.fx.find<QPushButton>("RzButton47"));
+    w.type("RzEdit107", "-5");
+    clickInto(lineEdit(*w.fx.form, "RzEdit108"));
+    EXPECT_EQ(lineEdit(*w.fx.form, "RzEdit107")->text(), "-5");
+    EXPECT_EQ(w.fx.form->state().band(7).PeakGain, 95);
+    const auto sent = w.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][6], 1);
+    EXPECT_EQ(sent[0][12], 95);
+}
+
+TEST(EditorsFields, MessageBoxOpenedByATimerIsNoExit) {
+    EditorsWindow w(Edition::A);
+    QLineEdit* hp = w.type("RzEdit205", "12");
+    QDialog box(w.fx.form.get());
+    auto timer = w.fx.clock.createTimer("box", 10, [&] {
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QApplication::processEvents();
+    });
+    timer->start();
+    w.fx.clock.advance(10);
+    timer->stop();
+    EXPECT_EQ(QApplication::activeWindow(), &box);
+    EXPECT_EQ(hp->text(), "12");
+    EXPECT_EQ(w.fx.form->state().hpf(kSectionMaster).FreqIndex, 0);
+    EXPECT_TRUE(w.sent().empty());
+
+    box.hide();
+    QApplication::setActiveWindow(w.fx.form.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(hp->hasFocus());
+    typeText(hp, "0");
+    key(hp, Qt::Key_Return, "\r");
+    // 120 Hz is no table entry: the nearest one shows.
+    EXPECT_EQ(hp->text().toStdString(),
+              frequencyText(w.fx.form->state().hpf(kSectionMaster).FreqIndex));
+    EXPECT_NE(w.fx.form->state().hpf(kSectionMaster).FreqIndex, 0);
+    const auto sent = w.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][6], 4);  // the master crossover
+    EXPECT_EQ(sent[0][10], w.fx.form->state().hpf(kSectionMaster).FreqIndex);
+}
+
+TEST(EditorsFields, CrossoverLimitsInBothEditions) {
+    for (Edition edition : {Edition::A, Edition::B}) {
+        EditorsWindow w(edition);
+        if (edition == Edition::B) click(w.fx.find<QPushButton>("RzButton4"));
+        QLineEdit* lp = w.type("RzEdit206", "30000");
+        key(lp, Qt::Key_Tab, "\t");
+        EXPECT_EQ(lp->text(), "21900");
+        QLineEdit* hp = w.type("RzEdit205", "-10");  // no minus key here
+        key(hp, Qt::Key_Return, "\r");
+        EXPECT_EQ(hp->text(), "19.7");
+        const auto sent = w.sent();
+        ASSERT_EQ(sent.size(), 1u);  // both edits in one frame
+        EXPECT_EQ(sent[0][6], 4);
+        EXPECT_EQ(sent[0][14], 243);
+    }
+}
+
+TEST(EditorsFields, GainPanelFieldAndFaderDrag) {
+    EditorsWindow w(Edition::B);
+    click(w.fx.find<QPushButton>("RzButton45"));
+    QLineEdit* gain = w.type("RzEdit17", "-30");
+    key(gain, Qt::Key_Tab, "\t");
+    EXPECT_EQ(gain->text(), "-20.0 dB");
+    EXPECT_EQ(w.fx.form->state().Outputs[0].Gain, 0);
+    auto sent = w.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][10], 0);
+
+    // The knob sits at the bottom now; drag it up to 0 dB (y = 62).
+    QWidget* fader = w.fx.find("Image2");
+    const int top = w.fx.form->editing().KnobTop[0];
+    press(fader, QPoint(79, top + 6));
+    moveTo(fader, QPoint(79, 62));
+    release(fader, QPoint(79, 62));
+    EXPECT_EQ(gain->text(), "0.0 dB");
+    EXPECT_EQ(w.fx.form->state().Outputs[0].Gain, 200);
+    sent = w.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][10], 200);
+}
+
+}  // namespace
+}  // namespace ampdesk::test
