@@ -105,16 +105,19 @@ void SearchController::finish(SearchKind kind) {
     if (link.PortOpen()) link.Close();
     link.RxHexBuffer.clear();
     link.TxBytes.clear();
-    if (kind == SearchKind::Full)
-        m_view.enableMainGroups(true);
-    else
-        m_view.revealMainGroups();
     m_view.showSearchProgress(false);
     m_view.setSearchProgress(0);
     flags.setSearchRunning(false);
+    m_running = false;
+    if (kind == SearchKind::Quick) {
+        // The window comes up as designed, the editors in place; the
+        // start-up result waits behind Button9.
+        m_view.revealMainGroups();
+        return;
+    }
+    m_view.enableMainGroups(true);
     if (m_panels.markResultPanel) m_panels.markResultPanel();
     m_view.showResultPanel(true);
-    m_running = false;
 }
 
 }  // namespace ampdesk

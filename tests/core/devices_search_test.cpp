@@ -39,7 +39,7 @@ TEST_P(Search, StartupSearchProbesTenIdsAndThenRevealsTheWindow) {
     EXPECT_TRUE(f.views.mainGroupsRevealed);
     EXPECT_TRUE(f.views.mainGroupsEnabled) << "the start-up search disables nothing";
     EXPECT_FALSE(f.views.searchProgress);
-    EXPECT_TRUE(f.views.resultPanel);
+    EXPECT_FALSE(f.views.resultPanel) << "the editors come up; Button9 shows the result";
     EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(1, 5, true)});
     EXPECT_FALSE(f.link.PortOpen()) << "a search never leaves a port open";
     EXPECT_FALSE(f.core->engine().flags().searchRunning());
@@ -54,7 +54,9 @@ TEST_P(Search, OneAmplifierWithWireId4OnCom3) {
     EXPECT_EQ(f.views.result.label, f.text(DevicesText::SearchFoundFull));
     EXPECT_TRUE(f.views.result.memoVisible);
     EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(3, 5, false)});
-    if (GetParam() == Edition::A) EXPECT_EQ(f.views.result.lines[0], "COM3--设备ID5 , ");
+    if (GetParam() == Edition::A) {
+        EXPECT_EQ(f.views.result.lines[0], "COM3--设备ID5 , ");
+    }
     EXPECT_EQ(probes(f.written).size(), 10u + 256u);
     EXPECT_TRUE(f.views.mainGroupsEnabled);
 }
@@ -132,15 +134,19 @@ TEST_P(Search, FullSearchWhileConnectedIsRefused) {
 TEST_P(Search, ResultPanelOpensAgainAndCloses) {
     DeskFixture f(GetParam(), {});
     f.finishStartup();
-    EXPECT_TRUE(f.views.resultPanel);
+    EXPECT_FALSE(f.views.resultPanel);
     auto& search = f.core->search();
+    search.Button8Click();
+    EXPECT_TRUE(f.views.resultPanel);
     search.closeResultClick();
-    if (GetParam() == Edition::A) EXPECT_FALSE(f.views.resultPanel);
+    if (GetParam() == Edition::A) {
+        EXPECT_FALSE(f.views.resultPanel);
+    }
     EXPECT_EQ(f.core->editing().Panel,
               GetParam() == Edition::A ? PanelKind::Search : PanelKind::None);
     search.Button9Click();
     EXPECT_TRUE(f.views.resultPanel);
-    EXPECT_EQ(f.core->editing().Panel == PanelKind::Search, true);
+    EXPECT_EQ(f.core->editing().Panel, PanelKind::Search);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Search, testing::Values(Edition::A, Edition::B), editionName);
