@@ -16,8 +16,12 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
       m_presets(m_engine, s.dialogs, v.transfer),
       m_singleGroup(m_engine, s.dialogs, s.files),
       m_eightGroups(m_engine, s.dialogs, v.transfer, s.files),
-      m_initialData(m_engine),
-      m_idAssignment(m_engine) {
+      m_initialData(m_engine, s.dialogs, s.files, v.connection, v.transfer, m_connection),
+      m_idAssignment(m_engine, s.dialogs, v.connection, v.broadcast),
+      m_search(m_engine, s.dialogs, v.search, m_connection,
+               {[this] { m_panels.ClosePanel(); },
+                [this] { return m_editing.Panel == PanelKind::Search; },
+                [this] { m_editing.Panel = PanelKind::Search; }}) {
     if (edition == Edition::A)
         m_engine.sender().setBandBypass([this](int row) {
             return row >= 0 && row < 6 && m_editing.BandBypass[static_cast<std::size_t>(row)];

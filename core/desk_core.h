@@ -14,6 +14,7 @@
 #include "panel_controller.h"
 #include "preset_transfer.h"
 #include "protocol_engine.h"
+#include "search_controller.h"
 #include "single_group_transfer.h"
 #include "strip_editor.h"
 
@@ -39,6 +40,8 @@ struct CoreViews {
     PanelView& panels;
     EditorsView& editors;
     FieldTextView& fields;
+    SearchView& search;
+    BroadcastView& broadcast;
 };
 
 // All the behaviour of the program without a widget: the protocol engine and
@@ -67,6 +70,7 @@ public:
     EightGroupTransfer& eightGroups() { return m_eightGroups; }
     InitialDataController& initialData() { return m_initialData; }
     IdAssignmentController& idAssignment() { return m_idAssignment; }
+    SearchController& search() { return m_search; }
     // The progress box and the lock of the window's groups.
     TransferView& transfer() { return m_transfer; }
 
@@ -101,6 +105,7 @@ private:
     EightGroupTransfer m_eightGroups;
     InitialDataController m_initialData;
     IdAssignmentController m_idAssignment;
+    SearchController m_search;
 };
 
 }  // namespace ampdesk

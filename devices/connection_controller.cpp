@@ -41,6 +41,7 @@ ConnectionController::ConnectionController(ProtocolEngine& engine, Dialogs& dial
     m_refurbish->start();
     m_brocar1->start();
     m_timer13->start();
+    m_view.showPortOpen(false);
 }
 
 void ConnectionController::handshakeTimedOut(Timer& timer, const std::string& message) {
@@ -76,6 +77,9 @@ void ConnectionController::connect() {
     if (m_edition == Edition::B) m_view.closeEditingPanel();
     flags.setPresetLoadPending(false);
     flags.setSearchRunning(false);
+    // A source that never answered would otherwise have this connect's block
+    // broadcast to every amplifier on the line.
+    flags.setInitialData(false);
     m_transfer.hideProgressBox();
     m_transfer.enableGroups({WindowGroup::Strip, WindowGroup::ConnectionBar, WindowGroup::FileBox,
                              WindowGroup::EqFrame, WindowGroup::BandTable});
@@ -132,6 +136,11 @@ void ConnectionController::disconnect() {
                              WindowGroup::EqFrame, WindowGroup::BandTable, WindowGroup::Presets});
     m_view.enableConnectionLists(true);
     t.stopPollingAndScan();
+    // A send under way would restart polling on the closed link, and its polls
+    // would spoil the next handshake.
+    t.Timer7->stop();
+    t.Timer4->stop();
+    m_engine.flags().setInitialData(false);
     t.chcon->stop();
     m_chcon112->stop();
     m_chcon188->stop();

@@ -27,6 +27,8 @@ public:
     // The initial-data box at left, top, or hidden.
     virtual void showInitialDataBox(int left, int top) = 0;
     virtual void hideInitialDataBox() = 0;
+    // The source-ID field of the initial-data box.
+    virtual void setInitialDataSourceText(const std::string& text) = 0;
     // Edition A's editors area makes room for the initial-data box.
     virtual void showEditorsArea(bool shown) = 0;
     // Edition B closes the open editing panel when it connects.

@@ -1,20 +1,39 @@
 #pragma once
 
+#include <string>
+
+#include "broadcast_view.h"
+#include "connection_view.h"
+#include "dialogs.h"
+#include "id_entry.h"
 #include "protocol_engine.h"
 
 namespace ampdesk {
 
-// Assigning a new device ID: the settings write carrying the new ID and
-// its acknowledgement.
+// Assigning a new device ID to the connected amplifier (RzEdit2 and
+// Button1) and switching broadcast mode (RzButton8).
 class IdAssignmentController {
 public:
-    explicit IdAssignmentController(ProtocolEngine& engine) : m_engine(engine) {}
+    IdAssignmentController(ProtocolEngine& engine, Dialogs& dialogs, ConnectionView& connection,
+                           BroadcastView& view);
+
+    // RzEdit2's key filter; Confirm runs Button1Click.
+    static IdEntry::KeyAction RzEdit2KeyPress(char32_t key) { return IdEntry::filterKey(key); }
+    // Button1 (or Enter in RzEdit2) with the field's text.
+    void Button1Click(const std::string& text);
+    // RzButton8: broadcast mode on or off.
+    void RzButton8Click();
+    bool broadcastOn() const { return m_broadcast; }
 
     // The amplifier took the new ID; the protocol shows the message.
     void idChangeAcknowledged() { m_engine.flags().setIdChangeAckPending(false); }
 
 private:
     ProtocolEngine& m_engine;
+    Dialogs& m_dialogs;
+    ConnectionView& m_connection;
+    BroadcastView& m_view;
+    bool m_broadcast = false;
 };
 
 }  // namespace ampdesk

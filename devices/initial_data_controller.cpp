@@ -1,21 +1,168 @@
 #include "initial_data_controller.h"
 
+#include "device_frame.h"
+#include "devices_texts.h"
+#include "file_store.h"
+#include "save_lines.h"
+#include "single_group_file.h"
+
 namespace ampdesk {
 
-InitialDataController::InitialDataController(ProtocolEngine& engine) : m_engine(engine) {
-    m_trunon1 = engine.scheduler().createTimer("trunon1", 10, [this] {
+namespace {
+constexpr int kProgressSteps = 20;
+constexpr int kProgressPercentPerStep = 5;
+constexpr int kStatusPauseMs = 500;
+constexpr int kHeaderPauseMs = 100;
+constexpr int kSecondWritePauseMs = 1000;
+}  // namespace
+
+InitialDataController::InitialDataController(ProtocolEngine& engine, Dialogs& dialogs,
+                                             FileStore& files, ConnectionView& view,
+                                             TransferView& transfer,
+                                             ConnectionController& connection)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_files(files),
+      m_view(view),
+      m_transfer(transfer),
+      m_connection(connection),
+      m_edition(engine.edition()) {
+    auto& s = engine.scheduler();
+    m_trunon1 = s.createTimer("trunon1", 10, [this] {
         m_trunon1->stop();
+        m_timer332->stop();
         copyHeldBlock();
     });
+    m_timer332 = s.createTimer("Timer332", 1500, [this] { noReply(); });
+    m_timer333 = s.createTimer("Timer333", 300, [this] { progressTick(*m_timer333); });
+    m_timer342 = s.createTimer("Timer342", 200, [this] { progressTick(*m_timer342); });
+}
+
+void InitialDataController::Button10Click(const std::string& text) {
+    const auto shown = IdEntry::parseShownId(text);
+    if (!shown) {
+        m_view.setInitialDataSourceText(std::to_string(m_sourceId + 1));
+        m_dialogs.showMessage(devicesText(DevicesText::IdOutOfRange, m_edition));
+        return;
+    }
+    startCopying(*m_timer333);
+    m_timer332->start();
+    auto& link = m_engine.link();
+    m_engine.flags().setInitialData(true);
+    m_sourceId = *shown - 1;
+    link.RxHexBuffer.clear();
+    link.TxBytes.clear();
+    sendFrame(link, DeviceFrame::blockRequest(static_cast<std::uint8_t>(m_sourceId)));
+}
+
+void InitialDataController::startCopying(Timer& progressTimer) {
+    m_view.hideInitialDataBox();
+    if (m_edition == Edition::A) m_view.showEditorsArea(true);
+    m_transfer.showProgressBox(kProgressLeft, kProgressTop);
+    m_progress = 0;
+    progressTimer.start();
+}
+
+void InitialDataController::progressTick(Timer& timer) {
+    ++m_progress;
+    m_transfer.setProgressBar(m_progress * kProgressPercentPerStep);
+    if (m_progress < kProgressSteps) return;
+    // The box goes whether or not the copy has finished by now.
+    timer.stop();
+    m_view.hideInitialDataBox();
+    m_transfer.hideProgressBox();
+    if (m_edition == Edition::A) m_view.showEditorsArea(true);
+    m_transfer.UnlockPanels();
+}
+
+void InitialDataController::noReply() {
+    m_transfer.hideProgressBox();
+    m_view.showInitialDataBox(kBoxLeft, m_edition == Edition::A ? kBoxTopA : kBoxTopB);
+    if (m_edition == Edition::A) m_view.showEditorsArea(false);
+    m_timer332->stop();
+    m_timer333->stop();
+    // The flag stays set: a late reply still starts the copy.
+    m_dialogs.showMessage(devicesText(DevicesText::InitialDataNoReply, m_edition));
 }
 
 void InitialDataController::heldBlockReady() {
     m_engine.flags().setInitialData(false);
+    // The block is taken: left in the buffer, the next batch would see it
+    // again as an ordinary block answer.
+    m_engine.link().RxHexBuffer.clear();
     m_trunon1->start();
 }
 
 void InitialDataController::copyHeldBlock() {
-    // The broadcast copy of the held block comes with the initial-data box.
+    const auto generation = m_engine.link().generation();
+    if (!writeHeldBlockTwice(kSecondWritePauseMs)) return;
+    applyHeldBlock(generation);
+}
+
+void InitialDataController::Button11Click() {
+    auto& link = m_engine.link();
+    if (!link.PortOpen()) return;
+    m_engine.timers().stopPollingAndScan();
+    auto& held = m_engine.data().HeldBlockText;
+    held.clear();
+    const auto path = m_dialogs.getOpenFileName(SingleGroupFile::dialogOptions(m_edition));
+    if (!path) return;
+    const auto lines = m_files.readLines(*path);
+    if (!lines.ok) {
+        m_dialogs.showMessage(fileErrorMessage(*path, lines.error), {}, MessageIcon::Error);
+        return;
+    }
+    const auto contents = SingleGroupFile::read(lines.lines);
+    if (contents.verdict == FileVerdict::Empty) return;
+    if (contents.verdict == FileVerdict::Damaged) {
+        m_dialogs.showMessage(devicesText(DevicesText::FileDamaged, m_edition));
+        return;
+    }
+    held = contents.blockText;
+    startCopying(*m_timer342);
+    const auto generation = link.generation();
+    if (!writeHeldBlockTwice(kHeaderPauseMs)) return;
+    applyHeldBlock(generation);
+}
+
+void InitialDataController::SpeedButton3Click() {
+    m_connection.setButtonCaption(devicesText(DevicesText::Button3InitialDataClose, m_edition));
+    m_connection.Button3Click();
+}
+
+bool InitialDataController::pause(int ms, std::uint64_t generation) {
+    m_engine.scheduler().pumpWait(ms);
+    return m_engine.link().generation() == generation && m_engine.link().PortOpen();
+}
+
+bool InitialDataController::writeHeldBlockTwice(int secondHeaderPauseMs) {
+    auto& link = m_engine.link();
+    auto& sender = m_engine.sender();
+    const auto generation = link.generation();
+    const auto status = DeviceFrame::statusRequest(ConnectionIds::kBroadcast);
+    constexpr int inUse = SendScheduler::kSettingsInUse;
+    if (!pause(kStatusPauseMs, generation)) return false;
+    sendFrame(link, status);
+    if (!pause(kStatusPauseMs, generation)) return false;
+    sendFrame(link, status);
+    if (!pause(kStatusPauseMs, generation)) return false;
+    sender.WriteBlockHeader(inUse);
+    if (!pause(kHeaderPauseMs, generation)) return false;
+    sender.WriteBlockPayload(inUse);
+    if (!pause(kSecondWritePauseMs, generation)) return false;
+    sender.WriteBlockHeader(inUse);
+    if (!pause(secondHeaderPauseMs, generation)) return false;
+    sender.WriteBlockPayload(inUse);
+    return true;
+}
+
+void InitialDataController::applyHeldBlock(std::uint64_t generation) {
+    auto& link = m_engine.link();
+    link.RxHexBuffer = m_engine.data().HeldBlockText;
+    m_engine.ApplyBlockText();
+    link.RxHexBuffer.clear();
+    // Broadcast: nobody answers polls, so only the send scheduler runs.
+    if (pause(kSecondWritePauseMs, generation)) m_engine.timers().sendTimer->start();
 }
 
 }  // namespace ampdesk

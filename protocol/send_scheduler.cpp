@@ -181,7 +181,8 @@ void SendScheduler::countResetProgress() {
 void SendScheduler::restartTick() {
     auto& t = m_ctx.timers;
     t.Timer4->stop();
-    t.Timer1->start();
+    // In broadcast nobody answers polls: only the scan resumes.
+    if (!m_ctx.ids.broadcast()) t.Timer1->start();
     t.sendTimer->start();
 }
 

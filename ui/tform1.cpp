@@ -26,11 +26,14 @@
 #include "spin_buttons.h"
 #include "tform4.h"
 #include "window_bridge_view.h"
+#include "window_broadcast_view.h"
 #include "window_connection_view.h"
 #include "window_editors_view.h"
 #include "window_panel_view.h"
 #include "window_protocol_view.h"
+#include "window_search_view.h"
 #include "window_transfer_view.h"
+#include "wire_devices.h"
 #include "wire_editors.h"
 
 namespace ampdesk {
@@ -74,7 +77,7 @@ TForm1::TForm1(Edition edition, WindowServices services, QWidget* parent)
         CoreServices{m_services.scheduler, m_services.dialogs, m_services.link, m_services.files,
                      m_services.ports},
         CoreViews{*m_protocolView, *m_transferView, *m_connectionView, *m_panelView, *m_editorsView,
-                  *m_fieldFilter});
+                  *m_fieldFilter, *m_deviceViews->search, *m_deviceViews->broadcast});
     m_protocolView->bind(*m_core);
     m_connectionView->bind(m_core->panels());
     m_editorsView->bind(m_core->state());
@@ -93,9 +96,6 @@ TForm1::TForm1(Edition edition, WindowServices services, QWidget* parent)
     m_core->connection().fillPortList();
 
     m_form4 = new TForm4(edition, m_pictures.bridgeDiagram, this);
-
-    Timer124 = m_services.scheduler.createTimer("Timer124", 10, [this] { Timer124Timer(); });
-    Timer124->start();
 }
 
 TForm1::~TForm1() {
@@ -161,7 +161,7 @@ void TForm1::createAdapters() {
 
     m_connectionView = std::make_unique<WindowConnectionView>(WindowConnectionView::Controls{
         Button3, statusPanel0, RzComboBox1, RzComboBox6, Image15, m_pictures.iconConnected,
-        m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12});
+        m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12, RzEdit3});
 
     WindowPanelView::Controls panels;
     panels.edition = m_edition;
@@ -212,6 +212,7 @@ void TForm1::createAdapters() {
     m_editorsView = std::make_unique<WindowEditorsView>(ec, *m_graph);
 
     m_fieldFilter = std::make_unique<NumberFieldFilter>(*this);
+    m_deviceViews = createDeviceViews(*this);
 }
 
 void TForm1::hideEditingGroupsAtStart() {
@@ -298,28 +299,7 @@ void TForm1::connectControls() {
         if (index < 0 || index >= static_cast<int>(names.size())) return;
         RzEdit1->setText(controls::qstr(PresetName::shown(names[static_cast<std::size_t>(index)])));
     });
-}
-
-// ---- Start-up ----------------------------------------------------------------
-
-void TForm1::Timer124Timer() {
-    Timer124->stop();
-    // Until the start-up quick search exists the groups come up at once.
-    revealMainGroups();
-}
-
-void TForm1::revealMainGroups() {
-    RzGroupBox3->hide();
-    if (m_edition == Edition::A) {
-        RzGroupBox8->show();
-        RzGroupBox12->show();
-    } else {
-        GroupBox1->show();
-    }
-    GroupBox2->show();
-    GroupBox3->show();
-    N112->menuAction()->setVisible(true);
-    N6->menuAction()->setVisible(true);
+    connectDevicesControls(*this, core);
 }
 
 void TForm1::setStatusText(const QString& text) {

@@ -30,6 +30,7 @@ namespace ampdesk {
 
 class ColorButton;
 class DeskCore;
+struct DeviceViews;
 class EqGraph;
 class NumberFieldFilter;
 class PictureBox;
@@ -278,18 +279,12 @@ public:
     // The lines on their way to and from a file; never shown.
     QPlainTextEdit* RzMemo1;
 
-    // ---- Timers --------------------------------------------------------------
-    std::unique_ptr<Timer> Timer124;  // start-up search, 10 ms after start
-
 private:
     void hideEditingGroupsAtStart();
     void applyEditionAFonts();
     void colourBandLabels();
     void createAdapters();
     void connectControls();
-    // The end of the start-up search: the main groups and menus come up.
-    void revealMainGroups();
-    void Timer124Timer();
 
     Edition m_edition;
     const EditionLayout& m_layout;
@@ -305,6 +300,7 @@ private:
     std::unique_ptr<WindowPanelView> m_panelView;
     std::unique_ptr<WindowEditorsView> m_editorsView;
     std::unique_ptr<NumberFieldFilter> m_fieldFilter;
+    std::unique_ptr<DeviceViews> m_deviceViews;
     std::unique_ptr<DeskCore> m_core;
     TForm4* m_form4 = nullptr;  // a child of the window, which owns it
 };

@@ -61,6 +61,10 @@ void WindowConnectionView::hideInitialDataBox() {
     m_c.initialDataBox->hide();
 }
 
+void WindowConnectionView::setInitialDataSourceText(const std::string& text) {
+    m_c.sourceId->setText(qstr(text));
+}
+
 void WindowConnectionView::showEditorsArea(bool shown) {
     m_c.editorsArea->setVisible(shown);
 }

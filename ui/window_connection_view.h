@@ -30,6 +30,7 @@ public:
         QLineEdit* assignedId = nullptr;      // RzEdit2
         QGroupBox* initialDataBox = nullptr;  // RzGroupBox16
         QGroupBox* editorsArea = nullptr;     // RzGroupBox12
+        QLineEdit* sourceId = nullptr;        // RzEdit3
     };
 
     explicit WindowConnectionView(Controls controls) : m_c(std::move(controls)) {}
@@ -45,6 +46,7 @@ public:
     void setAssignedIdText(const std::string& text) override;
     void showInitialDataBox(int left, int top) override;
     void hideInitialDataBox() override;
+    void setInitialDataSourceText(const std::string& text) override;
     void showEditorsArea(bool shown) override;
     void closeEditingPanel() override;
 

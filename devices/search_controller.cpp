@@ -1,0 +1,123 @@
+#include "search_controller.h"
+
+#include "devices_texts.h"
+
+namespace ampdesk {
+
+namespace {
+constexpr int kStartupDelayMs = 10;
+constexpr int kReopenPauseMs = 100;
+}  // namespace
+
+SearchController::SearchController(ProtocolEngine& engine, Dialogs& dialogs, SearchView& view,
+                                   ConnectionController& connection, PanelHooks panels)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_view(view),
+      m_connection(connection),
+      m_panels(std::move(panels)),
+      m_edition(engine.edition()) {
+    m_timer124 = engine.scheduler().createTimer("Timer124", kStartupDelayMs, [this] {
+        m_timer124->stop();
+        run(SearchKind::Quick);
+    });
+    m_timer124->start();
+}
+
+void SearchController::Button8Click() {
+    if (m_running) return;
+    if (m_engine.link().PortOpen()) {
+        m_dialogs.showMessage(devicesText(DevicesText::SearchWhileConnected, m_edition));
+        return;
+    }
+    if (m_edition == Edition::B && m_panels.closePanel) m_panels.closePanel();
+    run(SearchKind::Full);
+}
+
+void SearchController::Button9Click() {
+    if (m_edition == Edition::B) {
+        const bool open = m_panels.resultPanelOpen && m_panels.resultPanelOpen();
+        if (!open && m_panels.closePanel) m_panels.closePanel();
+        if (m_panels.markResultPanel) m_panels.markResultPanel();
+    }
+    m_view.showResultPanel(true);
+}
+
+void SearchController::closeResultClick() {
+    if (m_edition == Edition::B) {
+        if (m_panels.closePanel) m_panels.closePanel();
+        return;
+    }
+    m_view.showResultPanel(false);
+}
+
+void SearchController::run(SearchKind kind) {
+    auto& flags = m_engine.flags();
+    const IdSearchPlan plan(kind, m_connection.PortNumbers());
+    m_running = true;
+    m_cancel = false;
+    // The start-up search runs while the main groups are still hidden.
+    if (kind == SearchKind::Full) m_view.enableMainGroups(false);
+    m_view.setSearchProgress(0);
+    m_view.showSearchProgress(true);
+    flags.setSearchRunning(true);
+    plan.clearHits(flags.SearchHits);
+    for (const auto& port : plan.ports()) {
+        m_engine.scheduler().processPending();
+        if (m_cancel) break;
+        probePort(plan, port);
+        if (m_cancel) break;
+    }
+    finish(kind);
+}
+
+void SearchController::probePort(const IdSearchPlan& plan, const SearchPort& port) {
+    auto& link = m_engine.link();
+    auto& scheduler = m_engine.scheduler();
+    link.CurrentPort = port.portNumber;
+    if (link.PortOpen()) {
+        link.Close();
+        scheduler.pumpWait(kReopenPauseMs);
+    }
+    link.Open();
+    if (!link.PortOpen()) return;
+    link.StartWatcher();
+    const auto generation = link.generation();
+    for (int j = 0; j < plan.idsPerPort(); ++j) {
+        scheduler.processPending();
+        if (m_cancel) return;
+        scheduler.pumpWait(plan.pauseBeforeProbeMs());
+        // The port failed or was closed meanwhile: nothing more to hear on it.
+        if (link.generation() != generation || link.broken()) return;
+        link.RxHexBuffer.clear();
+        link.TxBytes.clear();
+        sendFrame(link, IdSearchPlan::probeFrame(j));
+        m_engine.flags().ProbeId = j;
+        m_view.setSearchProgress(plan.progress(port.k, j));
+    }
+}
+
+void SearchController::finish(SearchKind kind) {
+    auto& link = m_engine.link();
+    auto& flags = m_engine.flags();
+    link.CurrentPort = -1;
+    m_view.showSearchResult(SearchResult::fromHits(flags.SearchHits, kind, m_edition));
+    if (link.PortOpen()) link.Close();
+    link.RxHexBuffer.clear();
+    link.TxBytes.clear();
+    m_view.showSearchProgress(false);
+    m_view.setSearchProgress(0);
+    flags.setSearchRunning(false);
+    m_running = false;
+    if (kind == SearchKind::Quick) {
+        // The window comes up as designed, the editors in place; the
+        // start-up result waits behind Button9.
+        m_view.revealMainGroups();
+        return;
+    }
+    m_view.enableMainGroups(true);
+    if (m_panels.markResultPanel) m_panels.markResultPanel();
+    m_view.showResultPanel(true);
+}
+
+}  // namespace ampdesk

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "devices_desk_fixture.h"
+#include "protocol_texts.h"
+
+namespace ampdesk::test {
+namespace {
+
+class Connection : public testing::TestWithParam<Edition> {
+protected:
+    Connection() { f.amplifierOn(1, 1); }
+
+    // The amplifier's block with the master volume at code 100.
+    static VirtualAmplifier::Block blockWithVolume100() {
+        VirtualAmplifier::Block block{};
+        const auto bytes = workedExampleBlock();
+        std::copy(bytes.begin(), bytes.end(), block.begin());
+        block[27 * 8 + 2] = 100;
+        block[27 * 8 + 3] = 0;
+        return block;
+    }
+    bool connected() const { return f.views.caption == "已连接 "; }
+    const std::string& disconnectedCaption() const {
+        return f.text(DevicesText::Button3Disconnected);
+    }
+
+    DeskFixture f{GetParam()};
+};
+
+TEST_P(Connection, FirstClickAfterStartDisconnectsAndTheSecondConnects) {
+    f.finishStartup();
+    f.written.clear();
+    f.clickConnect();
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.views.status, f.text(DevicesText::StatusDisconnected));
+    EXPECT_FALSE(f.link.PortOpen());
+    EXPECT_TRUE(f.written.empty());
+
+    f.clock.advance(2000);
+    f.clickConnect();
+    ASSERT_FALSE(f.written.empty());
+    EXPECT_EQ(f.written.front().bytes, DeviceFrame::blockRequest(0).bytes());
+    EXPECT_EQ(f.views.status, connectedStatusText("COM1", GetParam()));
+    f.clock.advance(3000);
+    EXPECT_TRUE(connected());
+    EXPECT_TRUE(f.protocol.has("disableLists")) << "port and ID are fixed while connected";
+    EXPECT_TRUE(f.clock.isRunning("Timer1"));
+    EXPECT_TRUE(f.messages().empty());
+}
+
+TEST_P(Connection, ASecondClickWithinTwoSecondsIsIgnored) {
+    f.finishStartup();
+    const auto clicked = f.clock.now();
+    f.clickConnect();  // the disconnect pauses 50 ms itself
+    f.clock.advance(clicked + 1999 - f.clock.now());
+    f.clickConnect();
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.port.openCount(), 1) << "only the start-up search opened the port";
+    f.clock.advance(1);
+    f.clickConnect();
+    EXPECT_EQ(f.port.openCount(), 2);
+}
+
+TEST_P(Connection, SilentDeviceGivesOnlyTheConnectTimeoutAfter800ms) {
+    f.finishStartup();
+    f.line(1).faults().silent = true;
+    f.clickConnect();
+    f.clock.advance(2000);
+    f.clickConnect();
+    f.clock.advance(799);
+    EXPECT_TRUE(f.messages().empty());
+    f.clock.advance(1);
+    EXPECT_EQ(f.messages(),
+              std::vector<std::string>{protocolText(ProtocolText::ConnectTimeout, GetParam())});
+    f.clock.advance(5000);
+    EXPECT_EQ(f.messages().size(), 1u) << "chcon112 and chcon188 never fire";
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_FALSE(f.link.PortOpen());
+}
+
+TEST_P(Connection, BlockWithoutNamesTimesOutAt2500msKeepingTheValues) {
+    f.line(1).amplifier(0).setLiveBlock(blockWithVolume100());
+    f.line(1).faults().dropCommand = 0x26;
+    f.finishStartup();
+    f.clickConnect();
+    f.clock.advance(2000);
+    f.clickConnect();
+    f.clock.advance(2499);
+    EXPECT_TRUE(f.messages().empty());
+    EXPECT_TRUE(connected());
+    f.clock.advance(1);
+    EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::NamesTimeout)});
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.core->state().Master.Volume, 100);
+}
+
+TEST_P(Connection, DisconnectingDuringTheHandshakeShowsNoMessage) {
+    f.line(1).faults().dropCommand = 0x26;
+    f.connect(2000);
+    ASSERT_TRUE(connected());
+    f.clickConnect();
+    f.clock.advance(10000);
+    EXPECT_TRUE(f.messages().empty());
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_TRUE(f.views.listsEnabled);
+}
+
+TEST_P(Connection, SilentLineAfterConnectingIsDroppedByTheWatchdog) {
+    f.connect();
+    ASSERT_TRUE(connected());
+    f.line(1).faults().silent = true;
+    f.clock.advance(3000);
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_FALSE(f.link.PortOpen());
+    EXPECT_EQ(f.messages(),
+              std::vector<std::string>{protocolText(ProtocolText::LinkLost, GetParam())});
+}
+
+TEST_P(Connection, TheChosenIdListEntryIsTheFrameAddress) {
+    struct Case {
+        int entry;
+        int address;
+    };
+    for (const Case c : {Case{1, 0x00}, Case{255, 0xFE}}) {
+        DeskFixture g(GetParam());
+        g.finishStartup();
+        g.chooseId(c.entry);
+        EXPECT_EQ(g.views.assignedIdText, std::to_string(c.entry));
+        g.clickConnect();
+        g.clock.advance(2000);
+        g.written.clear();
+        g.clickConnect();
+        ASSERT_FALSE(g.written.empty());
+        EXPECT_EQ(addressOf(g.written.front().bytes), c.address) << c.entry;
+    }
+}
+
+TEST_P(Connection, PortsAreListedAsTextWithTheLastSelected) {
+    DeskFixture g(GetParam(), {1, 2, 10});
+    EXPECT_EQ(g.views.portEntries, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
+    EXPECT_EQ(g.views.selectedPort, 2);
+    EXPECT_EQ(g.core->connection().PortNumbers(), (std::vector<int>{1, 10, 2}));
+}
+
+TEST_P(Connection, PortWatchesFollowTheSystemsPorts) {
+    f.finishStartup();
+    // An adapter appears while disconnected.
+    f.portNames->push_back("COM5");
+    f.clock.advance(3000);
+    EXPECT_EQ(f.views.portEntries, (std::vector<std::string>{"COM1", "COM5"}));
+    EXPECT_EQ(f.views.selectedPort, 1);
+
+    // Connected to COM1, which then goes away.
+    f.views.selectedPort = 0;
+    f.clickConnect();
+    f.clock.advance(2000);
+    f.clickConnect();
+    f.clock.advance(2000);
+    ASSERT_TRUE(connected());
+    f.portNames = std::vector<std::string>{"COM5"};
+    f.clock.advance(3000);
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    ASSERT_FALSE(f.messages().empty());
+    EXPECT_EQ(f.messages().back(), f.text(DevicesText::NoPort));
+}
+
+TEST_P(Connection, APortThatWillNotOpenSaysSoAndStaysDisconnected) {
+    f.finishStartup();
+    f.port.removeDevice(DeskFixture::path(1));
+    f.clickConnect();
+    f.clock.advance(2000);
+    f.clickConnect();
+    EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::NoPort)});
+    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.link.CurrentPort, 0);
+}
+
+// A send whose restart is still pending when the user disconnects must not
+// leave polling running on the closed link: its polls would clear the next
+// handshake's answers.
+TEST_P(Connection, DisconnectRightAfterASendLeavesNoPollingRunning) {
+    f.connect();
+    ASSERT_TRUE(connected());
+    f.core->engine().MarkSection(1);
+    f.clock.advance(10 + 200 + 50);  // scanned, sent; the restart is 300 ms later
+    f.clickConnect();
+    f.clock.advance(2000);
+    EXPECT_FALSE(f.clock.isRunning("Timer1"));
+    EXPECT_FALSE(f.clock.isRunning("sendTimer"));
+    f.clickConnect();
+    f.clock.advance(3000);
+    EXPECT_TRUE(connected());
+    EXPECT_TRUE(f.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Connection, testing::Values(Edition::A, Edition::B),
+                         editionName);
+
+}  // namespace
+}  // namespace ampdesk::test

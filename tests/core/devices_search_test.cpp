@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "devices_desk_fixture.h"
+
+namespace ampdesk::test {
+namespace {
+
+class Search : public testing::TestWithParam<Edition> {
+protected:
+    // The probes written, as (port, wire ID), in order.
+    static std::vector<std::pair<int, int>> probes(const std::vector<Written>& writes) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& w : writes)
+            if (commandOf(w.bytes) == 0x2B) out.emplace_back(w.port, addressOf(w.bytes));
+        return out;
+    }
+    std::string entry(int port, int shownId, bool quick) const {
+        const auto word = quick ? DevicesText::SearchEntryIdQuick : DevicesText::SearchEntryIdFull;
+        return "COM" + std::to_string(port) + "--" + devicesText(word, GetParam()) +
+               std::to_string(shownId) + " , ";
+    }
+    static int count(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_P(Search, StartupSearchProbesTenIdsAndThenRevealsTheWindow) {
+    DeskFixture f(GetParam(), {1});
+    f.amplifierOn(1, 5);
+    EXPECT_FALSE(f.views.mainGroupsRevealed);
+    f.finishStartup();
+    const auto sent = probes(f.written);
+    ASSERT_EQ(sent.size(), 10u);
+    for (int j = 0; j < 10; ++j) EXPECT_EQ(sent[static_cast<std::size_t>(j)].second, j);
+    EXPECT_EQ(f.written[1].at - f.written[0].at, 500) << "one probe every 500 ms";
+    EXPECT_TRUE(f.views.mainGroupsRevealed);
+    EXPECT_TRUE(f.views.mainGroupsEnabled) << "the start-up search disables nothing";
+    EXPECT_FALSE(f.views.searchProgress);
+    EXPECT_FALSE(f.views.resultPanel) << "the editors come up; Button9 shows the result";
+    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(1, 5, true)});
+    EXPECT_FALSE(f.link.PortOpen()) << "a search never leaves a port open";
+    EXPECT_FALSE(f.core->engine().flags().searchRunning());
+    EXPECT_EQ(f.views.caption, "断开") << "nor touches the connect button";
+}
+
+TEST_P(Search, OneAmplifierWithWireId4OnCom3) {
+    DeskFixture f(GetParam(), {3});
+    f.amplifierOn(3, 5);
+    f.finishStartup();
+    f.core->search().Button8Click();
+    EXPECT_EQ(f.views.result.label, f.text(DevicesText::SearchFoundFull));
+    EXPECT_TRUE(f.views.result.memoVisible);
+    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(3, 5, false)});
+    if (GetParam() == Edition::A) {
+        EXPECT_EQ(f.views.result.lines[0], "COM3--设备ID5 , ");
+    }
+    EXPECT_EQ(probes(f.written).size(), 10u + 256u);
+    EXPECT_TRUE(f.views.mainGroupsEnabled);
+}
+
+TEST_P(Search, SixHitsFillFourOnTheFirstLineAndTwoOnTheNext) {
+    DeskFixture f(GetParam(), {1});
+    for (int id = 1; id <= 6; ++id) f.amplifierOn(1, id);
+    f.finishStartup();
+    const auto& lines = f.views.result.lines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(count(lines[0], " , "), 4);
+    EXPECT_EQ(count(lines[1], " , "), 2);
+    EXPECT_EQ(lines[1], entry(1, 5, true) + entry(1, 6, true));
+}
+
+TEST_P(Search, WireId12IsFoundOnlyByTheFullSearch) {
+    DeskFixture f(GetParam(), {2});
+    f.amplifierOn(2, 13);
+    f.finishStartup();
+    EXPECT_EQ(f.views.result.label, f.text(DevicesText::SearchNothingQuick));
+    EXPECT_FALSE(f.views.result.memoVisible);
+    f.core->search().Button8Click();
+    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(2, 13, false)});
+}
+
+TEST_P(Search, QuickSearchListsOnlyPortsUpToTen) {
+    DeskFixture f(GetParam(), {12});
+    f.amplifierOn(12, 1);
+    f.finishStartup();
+    EXPECT_EQ(probes(f.written).size(), 10u) << "the port is probed";
+    EXPECT_FALSE(f.views.result.memoVisible) << "but not listed";
+}
+
+TEST_P(Search, TheLastListEntryIsProbedFirst) {
+    DeskFixture f(GetParam(), {1, 2});
+    f.finishStartup();
+    const auto sent = probes(f.written);
+    ASSERT_EQ(sent.size(), 20u);
+    EXPECT_EQ(sent.front().first, 2);
+    EXPECT_EQ(sent.back().first, 1);
+    EXPECT_EQ(f.views.searchPercent, 0) << "the bar is reset at the end";
+}
+
+TEST_P(Search, CancelDuringTheFirstPortListsWhatWasFoundAndClosesThePort) {
+    DeskFixture f(GetParam(), {1, 2});
+    f.amplifierOn(2, 3);
+    f.amplifierOn(1, 1);
+    f.finishStartup();
+    f.written.clear();
+    const int opensBefore = f.port.openCount();
+    // Mid-way through COM2, the first port probed.
+    f.clock.callAfter(1000, [&] { f.core->search().Button2Click(); });
+    f.core->search().Button8Click();
+    const auto sent = probes(f.written);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_LT(sent.size(), 20u);
+    for (const auto& p : sent) EXPECT_EQ(p.first, 2);
+    EXPECT_EQ(f.port.openCount(), opensBefore + 1) << "COM1 is never opened";
+    EXPECT_FALSE(f.link.PortOpen());
+    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(2, 3, false)});
+    EXPECT_TRUE(f.views.mainGroupsEnabled);
+}
+
+TEST_P(Search, FullSearchWhileConnectedIsRefused) {
+    DeskFixture f(GetParam(), {1});
+    f.amplifierOn(1, 1);
+    f.connect();
+    f.written.clear();
+    f.core->search().Button8Click();
+    EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::SearchWhileConnected)});
+    EXPECT_TRUE(probes(f.written).size() <= 1u) << "at most the poll";
+    EXPECT_TRUE(f.link.PortOpen());
+}
+
+TEST_P(Search, ResultPanelOpensAgainAndCloses) {
+    DeskFixture f(GetParam(), {});
+    f.finishStartup();
+    EXPECT_FALSE(f.views.resultPanel);
+    auto& search = f.core->search();
+    search.Button8Click();
+    EXPECT_TRUE(f.views.resultPanel);
+    search.closeResultClick();
+    if (GetParam() == Edition::A) {
+        EXPECT_FALSE(f.views.resultPanel);
+    }
+    EXPECT_EQ(f.core->editing().Panel,
+              GetParam() == Edition::A ? PanelKind::Search : PanelKind::None);
+    search.Button9Click();
+    EXPECT_TRUE(f.views.resultPanel);
+    EXPECT_EQ(f.core->editing().Panel, PanelKind::Search);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Search, testing::Values(Edition::A, Edition::B), editionName);
+
+}  // namespace
+}  // namespace ampdesk::test

@@ -1,0 +1,129 @@
+#include <QAction>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "../protocol/protocol_test_support.h"
+#include "color_button.h"
+#include "window_fixture.h"
+
+namespace ampdesk::test {
+namespace {
+
+void type(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+void pressEnter(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(w, &press);
+}
+
+class DevicesWindow : public testing::TestWithParam<Edition> {
+protected:
+    DevicesWindow() : f(GetParam()) {
+        f.portNames = std::vector<std::string>{"COM3"};
+        f.backend.addDevice("/dev/ttyVA3");
+        f.link.setPortResolver([](int n) -> std::optional<std::string> {
+            if (n == 3) return "/dev/ttyVA3";
+            return std::nullopt;
+        });
+        // An amplifier with ID 1 answering what the program asks.
+        f.backend.setWriteObserver([this](const Bytes& b) {
+            if (!answering || b.size() != 12 || b[3] != 0) return;
+            switch (b[6]) {
+                case 0x28:
+                    f.backend.inject(blockAnswer(workedExampleBlock()));
+                    break;
+                case 0x26:
+                    f.backend.inject(namesAnswer({"one"}));
+                    break;
+                case 0x21:
+                    f.backend.inject(settingsAnswer());
+                    break;
+                case 0x2B:
+                    f.backend.inject(statusAnswer(0x0A43, 3));
+                    break;
+            }
+        });
+        f.form->core().connection().fillPortList();
+        f.finishStartup();
+    }
+    TForm1& w() { return *f.form; }
+
+    WindowFixture f;
+    bool answering = true;
+};
+
+TEST_P(DevicesWindow, StartupSearchBringsUpTheWindowAndButton9ShowsItsResult) {
+    EXPECT_TRUE(f.shown("GroupBox2"));
+    EXPECT_TRUE(f.shown("GroupBox3"));
+    EXPECT_FALSE(f.shown("RzGroupBox3"));
+    EXPECT_FALSE(f.shown("RzGroupBox2"));
+    w().Button9->click();
+    EXPECT_TRUE(f.shown("RzGroupBox2"));
+    EXPECT_TRUE(f.shown("Memo1"));
+    EXPECT_TRUE(w().Memo1->toPlainText().startsWith("COM3--"));
+    w().SpeedButton1->click();
+    EXPECT_FALSE(f.shown("RzGroupBox2"));
+}
+
+TEST_P(DevicesWindow, ConnectingThroughTheButtonShowsTheTemperature) {
+    w().Button3->click();
+    f.clock.advance(2000);
+    w().Button3->click();
+    f.clock.advance(3000);
+    EXPECT_EQ(w().Button3->text(), QStringLiteral("已连接 "));
+    EXPECT_TRUE(w().statusText().endsWith("COM3"));
+    EXPECT_NE(w().temperatureValue->text(), QStringLiteral("--"));
+    EXPECT_FALSE(w().RzComboBox1->isEnabled());
+    EXPECT_TRUE(f.dialogs.messages().empty());
+}
+
+TEST_P(DevicesWindow, IdFieldsTakeOnlyDigitsAndEnterRunsTheirButton) {
+    QLineEdit* id = w().RzEdit2;
+    id->clear();
+    type(id, "a1b2");
+    EXPECT_EQ(id->text(), QStringLiteral("12"));
+    pressEnter(id);
+    EXPECT_EQ(f.dialogs.messages(),
+              std::vector<std::string>{GetParam() == Edition::A ? "11111111111" : "未连接成功"});
+    EXPECT_EQ(id->text(), QStringLiteral("12")) << "Enter is not typed";
+}
+
+TEST_P(DevicesWindow, BroadcastFoldsTheConnectionBarAndBack) {
+    const QRect bar = w().GroupBox2->geometry();
+    w().RzButton8->click();
+    EXPECT_EQ(w().GroupBox2->width(), 215);
+    EXPECT_FALSE(f.shown("GroupBox3"));
+    EXPECT_FALSE(f.shown("RzComboBox6"));
+    EXPECT_EQ(w().Button3->y(), 31);
+    EXPECT_EQ(w().RzButton8->color(), QColor(0, 128, 0));
+    w().RzButton8->click();
+    EXPECT_EQ(w().GroupBox2->geometry(), bar);
+    EXPECT_TRUE(f.shown("GroupBox3"));
+    EXPECT_TRUE(f.shown("RzComboBox6"));
+    EXPECT_EQ(w().Button3->y(), 55);
+    EXPECT_EQ(w().RzButton8->color(), QColor(224, 224, 224));
+}
+
+TEST_P(DevicesWindow, VersionBox) {
+    w().versionItem->trigger();
+    ASSERT_EQ(f.dialogs.messages().size(), 1u);
+    EXPECT_EQ(f.dialogs.messages()[0], GetParam() == Edition::A
+                                           ? "对于版本\n建于2013年12月9号"
+                                           : "API的版本6.2.8\n建立在二零一三年十二月十六日");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, DevicesWindow, testing::Values(Edition::A, Edition::B),
+                         [](const testing::TestParamInfo<Edition>& i) {
+                             return std::string(i.param == Edition::A ? "A" : "B");
+                         });
+
+}  // namespace
+}  // namespace ampdesk::test
