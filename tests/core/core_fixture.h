@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../protocol/protocol_test_support.h"
 #include "amplifier_line.h"
+#include "broadcast_view.h"
 #include "desk_core.h"
+#include "search_view.h"
 #include "fake_serial_backend.h"
 #include "memory_file_store.h"
 #include "scripted_dialogs.h"
@@ -22,7 +25,9 @@ class RecordingViews : public ProtocolView,
                        public ConnectionView,
                        public PanelView,
                        public EditorsView,
-                       public FieldTextView {
+                       public FieldTextView,
+                       public SearchView,
+                       public BroadcastView {
 public:
     std::vector<std::string> calls;
     int selectedPort = -1;
@@ -68,6 +73,9 @@ public:
     void enableGroups(const std::vector<WindowGroup>& g) override {
         add("enable " + n(static_cast<int>(g.size())));
     }
+    void disableGroups(const std::vector<WindowGroup>& g) override {
+        add("disable " + n(static_cast<int>(g.size())));
+    }
     void LockPanels() override { add("lock"); }
     void UnlockPanels() override { add("unlock"); }
     // ConnectionView
@@ -86,6 +94,7 @@ public:
     void setAssignedIdText(const std::string& t) override { add("assignedId " + t); }
     void showInitialDataBox(int l, int t) override { add("initialData " + n(l) + "," + n(t)); }
     void hideInitialDataBox() override { add("initialData hidden"); }
+    void setInitialDataSourceText(const std::string& t) override { add("source " + t); }
     void showEditorsArea(bool on) override { add(std::string("editorsArea") + b(on)); }
     void closeEditingPanel() override { add("closePanel"); }
     // PanelView
@@ -106,6 +115,7 @@ public:
     void redrawGraph() override { add("redraw"); }
     // EditorsView
     void recomputeBand(int f) override { add("recomputeBand " + n(f)); }
+    void recomputeCrossover(int c, FilterSide) override { add("recomputeCrossover " + n(c)); }
     void showBandRow(int r, const std::string& f, const std::string& q, const std::string& g,
                      int t) override {
         add("row " + n(r) + " " + f + " " + q + " " + g + " " + n(t));
@@ -114,6 +124,7 @@ public:
         add("crossover " + h + " " + n(ha) + " " + l + " " + n(la));
     }
     void showFader(int l, int t) override { add("fader " + n(l) + "," + n(t)); }
+    void showFaderPressed(int l, int t) override { add("faderPressed " + n(l) + "," + n(t)); }
     void setGainText(const std::string& t) override { add("gainText " + t); }
     void showDelay(int p, const std::string& ms, const std::string&, const std::string&) override {
         add("delay " + n(p) + " " + ms);
@@ -121,6 +132,18 @@ public:
     void showLimiter(int t, int a, int r) override {
         add("limiter " + n(t) + "," + n(a) + "," + n(r));
     }
+    // SearchView
+    void showSearchProgress(bool on) override { add(std::string("searchProgress") + b(on)); }
+    void setSearchProgress(int p) override { add("searchBar " + n(p)); }
+    void enableMainGroups(bool on) override { add(std::string("mainGroups") + b(on)); }
+    void revealMainGroups() override { add("reveal"); }
+    void showSearchResult(const SearchResult& r) override { add("searchResult " + r.label); }
+    void showResultPanel(bool on) override { add(std::string("resultPanel") + b(on)); }
+    // BroadcastView
+    void setBroadcastLayout(bool on) override { add(std::string("broadcastLayout") + b(on)); }
+    void setBroadcastButtonOn(bool on) override { add(std::string("broadcastButton") + b(on)); }
+    // selectDeviceIdEntry is ProtocolView's and BroadcastView's alike.
+
     // FieldTextView
     std::string fieldText(const NumberFieldSpec& f) const override {
         const auto it = fieldTexts.find(std::string(f.name));
@@ -141,7 +164,7 @@ private:
 struct CoreFixture {
     explicit CoreFixture(Edition edition)
         : core(edition, CoreServices{clock, dialogs, link, files, [this] { return ports; }},
-               CoreViews{views, views, views, views, views, views}) {
+               CoreViews{views, views, views, views, views, views, views, views}) {
         port.addDevice("/dev/ttyVA0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
             if (n == 9) return "/dev/ttyVA0";
@@ -175,9 +198,5 @@ struct CoreFixture {
     RecordingViews views;
     DeskCore core;
 };
-
-inline std::string editionName(const ::testing::TestParamInfo<Edition>& info) {
-    return info.param == Edition::A ? "A" : "B";
-}
 
 }  // namespace ampdesk::test

@@ -101,10 +101,12 @@ public:
     void placeTemperaturePanel() override {}
     void redrawGraph() override {}
     void recomputeBand(int) override {}
+    void recomputeCrossover(int, FilterSide) override {}
     void showBandRow(int, const std::string&, const std::string&, const std::string&,
                      int) override {}
     void showCrossover(const std::string&, int, const std::string&, int) override {}
     void showFader(int, int) override {}
+    void showFaderPressed(int, int) override {}
     void setGainText(const std::string&) override {}
     void showDelay(int, const std::string&, const std::string&, const std::string&) override {}
     void showLimiter(int, int, int) override {}

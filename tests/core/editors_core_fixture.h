@@ -9,6 +9,7 @@
 
 #include "../protocol/protocol_test_support.h"
 #include "connection_view.h"
+#include "core_fixture.h"
 #include "desk_core.h"
 #include "memory_file_store.h"
 
@@ -109,6 +110,7 @@ public:
     void setAssignedIdText(const std::string&) override {}
     void showInitialDataBox(int, int) override {}
     void hideInitialDataBox() override {}
+    void setInitialDataSourceText(const std::string&) override {}
     void showEditorsArea(bool) override {}
     void closeEditingPanel() override {}
 };
@@ -130,7 +132,7 @@ public:
           core(edition,
                CoreServices{clock, dialogs, link, files,
                             [] { return std::optional<std::vector<std::string>>{}; }},
-               CoreViews{protocol, protocol, views, views, views, views}) {
+               CoreViews{protocol, protocol, views, views, views, views, devices, devices}) {
         port.addDevice("/dev/ttyUSB0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
             if (n == 1) return "/dev/ttyUSB0";
@@ -202,6 +204,7 @@ public:
     ScriptedDialogs dialogs;
     MemoryFileStore files;
     RecordingView protocol{clock};
+    RecordingViews devices;  // search and broadcast, which the editors never use
     EditorViews views;
     DeskCore core;
 };
