@@ -12,9 +12,9 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
       m_strip(edition, m_editing, m_engine.state(), v.editors),
       m_panels(edition, m_editing, v.panels, m_bands, m_crossover, m_strip),
       m_connection(m_engine, s.dialogs, v.connection, v.transfer, std::move(s.ports)),
-      m_presets(m_engine, s.dialogs, v.transfer),
-      m_singleGroup(m_engine, s.dialogs, s.files),
-      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files),
+      m_presets(m_engine, s.dialogs, v.transfer, m_presetsView),
+      m_singleGroup(m_engine, s.dialogs, v.transfer, s.files, m_presetsView),
+      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files, m_presetsView),
       m_initialData(m_engine),
       m_idAssignment(m_engine) {
     if (edition == Edition::A)

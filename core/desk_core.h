@@ -12,6 +12,7 @@
 #include "number_fields.h"
 #include "panel_controller.h"
 #include "preset_transfer.h"
+#include "presets_view_relay.h"
 #include "protocol_engine.h"
 #include "single_group_transfer.h"
 #include "strip_editor.h"
@@ -67,6 +68,8 @@ public:
     IdAssignmentController& idAssignment() { return m_idAssignment; }
     // The progress box and the lock of the window's groups.
     TransferView& transfer() { return m_transfer; }
+    // The preset box, whose adapter comes after the core; null unbinds.
+    void bindPresetsView(PresetsView* view) { m_presetsView.bind(view); }
 
 private:
     // ReplyEvents: each to its owner.
@@ -90,6 +93,7 @@ private:
     CrossoverEditor m_crossover;
     StripEditor m_strip;
     PanelController m_panels;
+    PresetsViewRelay m_presetsView;
     ConnectionController m_connection;
     PresetTransfer m_presets;
     SingleGroupTransfer m_singleGroup;
