@@ -150,7 +150,7 @@ protected:
                                   std::size_t from = 0) const {
         std::vector<Written> out;
         for (const auto& w : writesSince(from))
-            if (w.bytes.size() >= 12 && w.bytes[4] == kind && w.bytes[6] == command)
+            if (w.bytes.size() >= 10 && w.bytes[4] == kind && w.bytes[6] == command)
                 out.push_back(w);
         return out;
     }
