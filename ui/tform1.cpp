@@ -21,7 +21,6 @@
 #include "form_builders.h"
 #include "number_field_filter.h"
 #include "picture_box.h"
-#include "preset_names.h"
 #include "scheduler.h"
 #include "spin_buttons.h"
 #include "tform4.h"
@@ -31,6 +30,7 @@
 #include "window_panel_view.h"
 #include "window_protocol_view.h"
 #include "window_transfer_view.h"
+#include "wire_presets.h"
 
 namespace ampdesk {
 
@@ -291,11 +291,7 @@ void TForm1::connectControls() {
     onClick(Button3, [&core] { core.connection().Button3Click(); });
     connect(RzComboBox6, &QComboBox::currentIndexChanged, this,
             [&core](int index) { core.connection().RzComboBox6Change(index); });
-    connect(RzComboBox11, &QComboBox::currentIndexChanged, this, [this, &core](int index) {
-        const auto& names = core.engine().data().PresetNames;
-        if (index < 0 || index >= static_cast<int>(names.size())) return;
-        RzEdit1->setText(controls::qstr(PresetName::shown(names[static_cast<std::size_t>(index)])));
-    });
+    connectPresetControls(*this, core);
 }
 
 // ---- Start-up ----------------------------------------------------------------
