@@ -26,6 +26,7 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
 DeskCore::~DeskCore() = default;
 
 void DeskCore::parameterBlockArrived() {
+    m_singleGroup.parameterBlockArrived();
     m_connection.parameterBlockArrived();
 }
 

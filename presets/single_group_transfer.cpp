@@ -46,6 +46,7 @@ void SingleGroupTransfer::Button6Click() {
     link.RxHexBuffer.clear();
     link.TxBytes.clear();
     sendFrame(link, DeviceFrame::blockRequest(m_engine.ids().DeviceId));
+    m_saveGeneration = link.generation();
     // Polling stays stopped until the answer comes: it would be saved, not
     // applied, whatever asked for it.
     const bool sameLink = pauseOnSameLink(m_engine, kRequestPauseMs);
@@ -130,6 +131,14 @@ void SingleGroupTransfer::progressTick() {
     ++m_progress;
     m_transfer.setProgressBar(10 * m_progress);
     if (m_progress >= 10) m_timer12->stop();
+}
+
+void SingleGroupTransfer::parameterBlockArrived() {
+    // A save whose answer never came must not take the block of a later
+    // connection: that one is to be applied, or the connect never ends.
+    auto& flags = m_engine.flags();
+    if (flags.singleSavePending() && m_engine.link().generation() != m_saveGeneration)
+        flags.setSingleSavePending(false);
 }
 
 void SingleGroupTransfer::blockForFile(const std::string& blockLine) {

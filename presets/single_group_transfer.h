@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     // in use and shown.
     void Button7Click();
 
+    // A parameter block arrived, before it is routed.
+    void parameterBlockArrived();
     // The block the save asked for has arrived.
     void blockForFile(const std::string& blockLine);
 
@@ -39,6 +42,7 @@ private:
     PresetsView& m_view;
     int m_progress = 0;  // 0..10
     bool m_running = false;
+    std::uint64_t m_saveGeneration = 0;     // the link the save's request went out on
     std::unique_ptr<Timer> m_fsaveDialog3;  // 10 ms: the save dialog, after the pass
     std::unique_ptr<Timer> m_timer12;       // 800 ms: the load's progress
 };

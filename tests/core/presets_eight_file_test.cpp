@@ -71,7 +71,9 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
         const auto& payload = pieces[static_cast<std::size_t>(2 * g - 1)];
         EXPECT_EQ(header.bytes[5], g);
         EXPECT_EQ(payload.at - header.at, 50);
-        if (g > 1) EXPECT_EQ(header.at - pieces[static_cast<std::size_t>(2 * g - 4)].at, 1050);
+        if (g > 1) {
+            EXPECT_EQ(header.at - pieces[static_cast<std::size_t>(2 * g - 4)].at, 1050);
+        }
     }
     EXPECT_EQ(toHex(pieces[0].bytes), "A5A5A501A10129000140");
     const auto& headers = pieces;

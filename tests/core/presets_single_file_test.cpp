@@ -197,6 +197,28 @@ TEST_P(SingleFileTest, SaveAnswerIsNotAppliedToTheWindow) {
     EXPECT_EQ(core->engine().data().RzMemo1, std::vector<std::string>{blockLine(amp)});
 }
 
+TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
+    line.addAmplifier(1);
+    connectTo(1);
+    line.faults().dropCommand = 0x28;
+    core->singleGroup().Button6Click();
+    clock.advance(1000);
+    EXPECT_TRUE(core->engine().flags().singleSavePending());
+    EXPECT_FALSE(core->engine().timers().Timer1->enabled());  // waits for the answer
+    disconnect();
+
+    line.faults().dropCommand.reset();
+    view.clear();
+    dialogs.answerSave(kPath);  // must not be asked for
+    connectTo(1);
+    EXPECT_TRUE(view.has("slider"));
+    EXPECT_TRUE(view.has("presetLists"));
+    EXPECT_TRUE(dialogs.records().empty());
+    EXPECT_FALSE(files.file(kPath));
+    EXPECT_FALSE(core->engine().flags().singleSavePending());
+    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+}
+
 TEST_P(SingleFileTest, ButtonsDoNothingWithoutAConnection) {
     core->singleGroup().Button6Click();
     core->singleGroup().Button7Click();
