@@ -13,9 +13,9 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
       m_panels(edition, m_editing, v.panels, m_bands, m_crossover, m_strip),
       m_master(edition, m_editing, m_engine, s.dialogs, v.protocol, m_panels),
       m_connection(m_engine, s.dialogs, v.connection, v.transfer, std::move(s.ports)),
-      m_presets(m_engine, s.dialogs, v.transfer),
-      m_singleGroup(m_engine, s.dialogs, s.files),
-      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files),
+      m_presets(m_engine, s.dialogs, v.transfer, m_presetsView),
+      m_singleGroup(m_engine, s.dialogs, v.transfer, s.files, m_presetsView),
+      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files, m_presetsView),
       m_initialData(m_engine, s.dialogs, s.files, v.connection, v.transfer, m_connection),
       m_idAssignment(m_engine, s.dialogs, v.connection, v.broadcast),
       m_search(m_engine, s.dialogs, v.search, m_connection,
@@ -45,6 +45,7 @@ void DeskCore::registerCommitters() {
 DeskCore::~DeskCore() = default;
 
 void DeskCore::parameterBlockArrived() {
+    m_singleGroup.parameterBlockArrived();
     m_connection.parameterBlockArrived();
 }
 

@@ -13,6 +13,7 @@
 #include "number_fields.h"
 #include "panel_controller.h"
 #include "preset_transfer.h"
+#include "presets_view_relay.h"
 #include "protocol_engine.h"
 #include "search_controller.h"
 #include "single_group_transfer.h"
@@ -73,6 +74,8 @@ public:
     SearchController& search() { return m_search; }
     // The progress box and the lock of the window's groups.
     TransferView& transfer() { return m_transfer; }
+    // The preset box, whose adapter comes after the core; null unbinds.
+    void bindPresetsView(PresetsView* view) { m_presetsView.bind(view); }
 
 private:
     // ReplyEvents: each to its owner.
@@ -99,6 +102,7 @@ private:
     StripEditor m_strip;
     PanelController m_panels;
     MasterEditor m_master;
+    PresetsViewRelay m_presetsView;
     ConnectionController m_connection;
     PresetTransfer m_presets;
     SingleGroupTransfer m_singleGroup;

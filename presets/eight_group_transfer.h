@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs.h"
 #include "file_store.h"
+#include "presets_view.h"
 #include "protocol_engine.h"
 
 namespace ampdesk {
@@ -12,22 +16,43 @@ namespace ampdesk {
 // file written back into the stored groups.
 class EightGroupTransfer {
 public:
+    static constexpr int kGroups = 20;
+
     EightGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
-                       FileStore& files);
+                       FileStore& files, PresetsView& view);
+
+    // Save: Timer8 asks for groups 1..20, 700 ms apart; the 20th answer
+    // collected opens the save dialog, Timer9 ends the wait after 16 s.
+    void Button4Click();
+    // Load: a file of 20 good lines is written into groups 1..20 by Timer10,
+    // then the names are asked for again.
+    void Button5Click();
 
     // The 20th stored group has been collected.
     void storedGroupsCollected();
 
 private:
+    void requestTick();
     void saveTimedOut();
     void saveMemo();
+    void writeTick();
+    void endLoad(bool restartPolling);
 
     ProtocolEngine& m_engine;
     Dialogs& m_dialogs;
     TransferView& m_transfer;
     FileStore& m_files;
+    PresetsView& m_view;
+    int m_requests = 0;  // groups asked for by the save, 0..20
+    int m_written = 0;   // groups written by the load, 0..20
+    bool m_clickRunning = false;
+    std::uint64_t m_saveGeneration = 0;     // the link the save asks on
+    std::uint64_t m_loadGeneration = 0;     // the link the load writes to
+    std::vector<std::string> m_loadLines;   // the checked lines being written
+    std::unique_ptr<Timer> m_timer8;        // 700 ms: the next group request
     std::unique_ptr<Timer> m_timer9;        // 16000 ms: the save's time-out
     std::unique_ptr<Timer> m_fsaveDialog4;  // 10 ms: the save dialog, after the pass
+    std::unique_ptr<Timer> m_timer10;       // 1000 ms: the next group written
 };
 
 }  // namespace ampdesk

@@ -1,15 +1,109 @@
 #include "preset_transfer.h"
 
+#include "busy_scope.h"
+#include "device_frame.h"
+#include "link_pause.h"
+#include "preset_names.h"
 #include "presets_texts.h"
 
 namespace ampdesk {
 
-PresetTransfer::PresetTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer)
-    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer) {
+namespace {
+constexpr int kLoadPauseMs = 50;
+constexpr int kSavePauseMs = 100;
+}  // namespace
+
+PresetTransfer::PresetTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
+                               PresetsView& view)
+    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_view(view) {
     const bool editionA = engine.edition() == Edition::A;
     auto& s = engine.scheduler();
     m_timer22 = s.createTimer("Timer22", editionA ? 12000 : 10000, [this] { loadTimedOut(); });
     m_timer3 = s.createTimer("Timer3", editionA ? 1000 : 800, [this] { progressTick(); });
+}
+
+void PresetTransfer::RzButton9Click() {
+    auto& link = m_engine.link();
+    if (!link.PortOpen() || m_loadRunning) return;
+    const BusyScope busy(m_loadRunning);
+    if (m_engine.edition() == Edition::B) m_view.ClosePanel();
+    auto& flags = m_engine.flags();
+    flags.setPresetLoadPending(true);
+    m_engine.timers().stopPollingAndScan();
+    if (!pauseOnSameLink(m_engine, kLoadPauseMs)) {
+        flags.setPresetLoadPending(false);
+        return;
+    }
+    link.RxHexBuffer.clear();
+    link.TxBytes.clear();
+    const auto request = PresetName::loadRequest(m_engine.ids().DeviceId, m_view.loadListIndex());
+    if (!request) {
+        // No entry chosen: nothing to ask for.
+        flags.setPresetLoadPending(false);
+        m_engine.timers().startPollingAndScan();
+        return;
+    }
+    sendFrame(link, *request);
+    m_loadGeneration = link.generation();
+    m_timer22->start();
+    m_progress = 0;
+    m_timer3->start();
+    m_transfer.showProgressBox(kProgressLeft, kProgressTop);
+    m_transfer.LockPanels();
+}
+
+void PresetTransfer::RzButton10Click() {
+    auto& link = m_engine.link();
+    if (!link.PortOpen() || m_saveRunning) return;
+    const BusyScope busy(m_saveRunning);
+    const std::string name = PresetName::trimmed(m_view.presetName());
+    m_view.setPresetName(name);
+    const int index = m_view.saveListIndex();
+    const auto frame = PresetName::saveFrame(m_engine.ids().DeviceId, index, name);
+    if (!frame) return;  // no entry chosen
+    m_engine.timers().stopPollingAndScan();
+    m_engine.flags().setPresetSaveAckPending(true);
+    sendFrame(link, *frame);
+
+    // The name as the amplifier now holds it, padded like a name reply's.
+    std::string stored = PresetName::onDevice(name);
+    stored.resize(PresetName::Field().size(), '\0');
+    auto& names = m_engine.data().PresetNames;
+    names[static_cast<std::size_t>(index)] = stored;
+    if (index < PresetName::kListEntries)
+        m_view.setLoadListEntry(index, PresetName::loadListEntry(names, index));
+
+    if (!pauseOnSameLink(m_engine, kSavePauseMs)) return;
+    m_engine.timers().startPollingAndScan();
+}
+
+bool PresetTransfer::RzEdit1KeyPress(char32_t key) {
+    switch (PresetName::filterKey(key)) {
+        case PresetName::KeyAction::Pass:
+            return true;
+        case PresetName::KeyAction::Save:
+            RzButton10Click();
+            return false;
+        case PresetName::KeyAction::Discard:
+            break;
+    }
+    return false;
+}
+
+void PresetTransfer::RzEdit1Click() {
+    if (!m_selectOnClick) return;
+    m_view.selectWholePresetName();
+    m_selectOnClick = false;
+}
+
+void PresetTransfer::RzEdit1Exit() {
+    m_selectOnClick = true;
+}
+
+void PresetTransfer::RzComboBox11Change(int index) {
+    const auto& names = m_engine.data().PresetNames;
+    if (index < 0 || index >= static_cast<int>(names.size())) return;
+    m_view.setPresetName(PresetName::shown(names[static_cast<std::size_t>(index)]));
 }
 
 void PresetTransfer::presetLoadAnswered() {
@@ -28,6 +122,8 @@ void PresetTransfer::loadTimedOut() {
     m_timer22->stop();
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
+    // Closed or replaced meanwhile: the connection has its own state now.
+    if (m_engine.link().generation() != m_loadGeneration) return;
     m_engine.timers().startPollingAndScan();
     m_dialogs.showMessage(presetsText(PresetsText::Overtime, m_engine.edition()));
 }

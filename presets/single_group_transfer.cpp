@@ -1,16 +1,144 @@
 #include "single_group_transfer.h"
 
+#include "busy_scope.h"
+#include "device_frame.h"
+#include "link_pause.h"
+#include "preset_transfer.h"
+#include "presets_texts.h"
 #include "save_lines.h"
+#include "send_scheduler.h"
 #include "single_group_file.h"
 
 namespace ampdesk {
 
-SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs, FileStore& files)
-    : m_engine(engine), m_dialogs(dialogs), m_files(files) {
-    m_fsaveDialog3 = engine.scheduler().createTimer("FSaveDialog3", 10, [this] {
+namespace {
+constexpr int kRequestPauseMs = 50;
+constexpr int kHeaderPauseMs = 100;
+// The amplifier stores the block meanwhile; it answers nothing we wait for.
+constexpr int kStorePauseMs = 8000;
+}  // namespace
+
+SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs,
+                                         TransferView& transfer, FileStore& files,
+                                         PresetsView& view)
+    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_files(files), m_view(view) {
+    auto& s = engine.scheduler();
+    m_fsaveDialog3 = s.createTimer("FSaveDialog3", 10, [this] {
         m_fsaveDialog3->stop();
         saveMemo();
     });
+    m_timer12 = s.createTimer("Timer12", 800, [this] { progressTick(); });
+}
+
+void SingleGroupTransfer::Button6Click() {
+    auto& link = m_engine.link();
+    if (!link.PortOpen() || m_running) return;
+    const BusyScope busy(m_running);
+    m_transfer.LockPanels();
+    m_engine.timers().stopPollingAndScan();
+    m_engine.flags().setSingleSavePending(true);
+    if (!pauseOnSameLink(m_engine, kRequestPauseMs)) {
+        m_engine.flags().setSingleSavePending(false);
+        m_transfer.UnlockPanels();
+        return;
+    }
+    m_engine.data().RzMemo1.clear();
+    link.RxHexBuffer.clear();
+    link.TxBytes.clear();
+    sendFrame(link, DeviceFrame::blockRequest(m_engine.ids().DeviceId));
+    m_saveGeneration = link.generation();
+    // Polling stays stopped until the answer comes: it would be saved, not
+    // applied, whatever asked for it.
+    const bool sameLink = pauseOnSameLink(m_engine, kRequestPauseMs);
+    m_transfer.hideProgressBox();
+    m_transfer.UnlockPanels();
+    if (!sameLink) m_engine.flags().setSingleSavePending(false);
+}
+
+void SingleGroupTransfer::Button7Click() {
+    auto& link = m_engine.link();
+    if (!link.PortOpen() || m_running) return;
+    const BusyScope busy(m_running);
+    const bool editionA = m_engine.edition() == Edition::A;
+    auto& timers = m_engine.timers();
+    if (!editionA) {
+        m_view.ClosePanel();
+        timers.Timer1->stop();
+        timers.intimer->stop();
+    }
+    auto& data = m_engine.data();
+    data.HeldBlockText.clear();
+    data.RzMemo1.clear();
+    const auto generation = link.generation();
+    const auto path = m_dialogs.getOpenFileName(SingleGroupFile::dialogOptions(m_engine.edition()));
+    // The dialog is modal: the connection may have ended meanwhile.
+    if (link.generation() != generation) return;
+    if (!path) {
+        if (!editionA) timers.Timer1->start();
+        return;
+    }
+    auto read = m_files.readLines(*path);
+    if (!read.ok) {
+        timers.Timer1->start();
+        m_dialogs.showMessage(fileErrorMessage(*path, read.error), {}, MessageIcon::Error);
+        return;
+    }
+    data.RzMemo1 = std::move(read.lines);
+    auto contents = SingleGroupFile::read(data.RzMemo1);
+    if (contents.verdict != FileVerdict::Good) {
+        timers.Timer1->start();
+        m_dialogs.showMessage(presetsText(PresetsText::FileDamaged, m_engine.edition()));
+        return;
+    }
+    data.HeldBlockText = std::move(contents.blockText);
+
+    m_transfer.showProgressBox(PresetTransfer::kProgressLeft, PresetTransfer::kProgressTop);
+    m_transfer.LockPanels();
+    m_progress = 0;
+    m_timer12->start();
+    if (editionA) {
+        timers.stopPollingAndScan();
+    } else {
+        timers.Timer1->stop();
+        timers.intimer->stop();
+    }
+    auto& sender = m_engine.sender();
+    sender.WriteBlockHeader(SendScheduler::kSettingsInUse);
+    if (!pauseOnSameLink(m_engine, kHeaderPauseMs)) return abandonLoad();
+    sender.WriteBlockPayload(SendScheduler::kSettingsInUse);
+    // The file's block becomes what the window shows.
+    link.RxHexBuffer = data.HeldBlockText;
+    m_engine.ApplyBlockText();
+    link.RxHexBuffer.clear();
+    if (!pauseOnSameLink(m_engine, kStorePauseMs)) return abandonLoad();
+    // Edition A stopped the send scheduler too; without it edits made after
+    // the load would never be sent.
+    if (editionA)
+        timers.startPollingAndScan();
+    else
+        timers.Timer1->start();
+    m_transfer.hideProgressBox();
+    m_transfer.UnlockPanels();
+}
+
+void SingleGroupTransfer::abandonLoad() {
+    m_timer12->stop();
+    m_transfer.hideProgressBox();
+    m_transfer.UnlockPanels();
+}
+
+void SingleGroupTransfer::progressTick() {
+    ++m_progress;
+    m_transfer.setProgressBar(10 * m_progress);
+    if (m_progress >= 10) m_timer12->stop();
+}
+
+void SingleGroupTransfer::parameterBlockArrived() {
+    // A save whose answer never came must not take the block of a later
+    // connection: that one is to be applied, or the connect never ends.
+    auto& flags = m_engine.flags();
+    if (flags.singleSavePending() && m_engine.link().generation() != m_saveGeneration)
+        flags.setSingleSavePending(false);
 }
 
 void SingleGroupTransfer::blockForFile(const std::string& blockLine) {

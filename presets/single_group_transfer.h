@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "dialogs.h"
 #include "file_store.h"
+#include "presets_view.h"
 #include "protocol_engine.h"
 
 namespace ampdesk {
@@ -13,18 +15,36 @@ namespace ampdesk {
 // file written back into the amplifier.
 class SingleGroupTransfer {
 public:
-    SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs, FileStore& files);
+    SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
+                        FileStore& files, PresetsView& view);
 
+    // Save: asks for the block in use; its answer opens the save dialog.
+    void Button6Click();
+    // Load: a file chosen in the open dialog is written into the settings
+    // in use and shown.
+    void Button7Click();
+
+    // A parameter block arrived, before it is routed.
+    void parameterBlockArrived();
     // The block the save asked for has arrived.
     void blockForFile(const std::string& blockLine);
 
 private:
     void saveMemo();
+    void progressTick();
+    // The load's end when the link went away during one of its pauses.
+    void abandonLoad();
 
     ProtocolEngine& m_engine;
     Dialogs& m_dialogs;
+    TransferView& m_transfer;
     FileStore& m_files;
+    PresetsView& m_view;
+    int m_progress = 0;  // 0..10
+    bool m_running = false;
+    std::uint64_t m_saveGeneration = 0;     // the link the save's request went out on
     std::unique_ptr<Timer> m_fsaveDialog3;  // 10 ms: the save dialog, after the pass
+    std::unique_ptr<Timer> m_timer12;       // 800 ms: the load's progress
 };
 
 }  // namespace ampdesk

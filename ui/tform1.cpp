@@ -21,7 +21,6 @@
 #include "form_builders.h"
 #include "number_field_filter.h"
 #include "picture_box.h"
-#include "preset_names.h"
 #include "scheduler.h"
 #include "spin_buttons.h"
 #include "tform4.h"
@@ -35,6 +34,7 @@
 #include "window_transfer_view.h"
 #include "wire_devices.h"
 #include "wire_editors.h"
+#include "wire_presets.h"
 
 namespace ampdesk {
 
@@ -294,12 +294,8 @@ void TForm1::connectControls() {
     onClick(Button3, [&core] { core.connection().Button3Click(); });
     connect(RzComboBox6, &QComboBox::currentIndexChanged, this,
             [&core](int index) { core.connection().RzComboBox6Change(index); });
-    connect(RzComboBox11, &QComboBox::currentIndexChanged, this, [this, &core](int index) {
-        const auto& names = core.engine().data().PresetNames;
-        if (index < 0 || index >= static_cast<int>(names.size())) return;
-        RzEdit1->setText(controls::qstr(PresetName::shown(names[static_cast<std::size_t>(index)])));
-    });
     connectDevicesControls(*this, core);
+    connectPresetControls(*this, core);
 }
 
 void TForm1::setStatusText(const QString& text) {

@@ -32,7 +32,10 @@ FileReadResult QtFileStore::readText(const std::string& path) {
 
 FileWriteResult QtFileStore::writeText(const std::string& path, const std::string& contents) {
     QSaveFile file(pathOf(path));
-    if (!file.open(QIODevice::WriteOnly)) return {false, messageOf(file)};
+    // Unbuffered: a buffered write that the disk cuts short while flushing
+    // at commit() is not reported, and a truncated file would replace the
+    // old one. Written straight through, a short write is seen here.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {false, messageOf(file)};
     const auto size = static_cast<qint64>(contents.size());
     if (file.write(contents.data(), size) != size) {
         std::string message = messageOf(file);
