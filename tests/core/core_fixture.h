@@ -159,6 +159,13 @@ private:
     void add(std::string s) { calls.push_back(std::move(s)); }
 };
 
+// The start-up search probes the listed ports 10 ms after start; nothing else
+// uses the line until it has ended.
+inline void finishStartupSearch(VirtualClock& clock, DeskCore& core) {
+    clock.advance(10);
+    while (core.search().running()) clock.advance(100);
+}
+
 // The core without a window, on the virtual clock, with one virtual
 // amplifier (ID 1) at the far end of the fake port listed as COM9.
 struct CoreFixture {
@@ -173,6 +180,7 @@ struct CoreFixture {
         line.attach(port);
         amplifier = &line.addAmplifier(1);
         core.connection().fillPortList();
+        finishStartupSearch(clock, core);
     }
 
     // Button3 as the user clicks it, 2 s apart (it is locked in between).

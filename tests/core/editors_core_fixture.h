@@ -138,6 +138,7 @@ public:
             if (n == 1) return "/dev/ttyUSB0";
             return std::nullopt;
         });
+        finishStartupSearch(clock, core);
     }
 
     // The port open and the send scheduler scanning, as after a connect.

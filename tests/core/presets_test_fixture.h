@@ -9,6 +9,7 @@
 
 #include "../protocol/protocol_test_support.h"
 #include "amplifier_line.h"
+#include "core_fixture.h"
 #include "desk_core.h"
 #include "devices_texts.h"
 #include "memory_file_store.h"
@@ -17,57 +18,6 @@
 #include "presets_view.h"
 
 namespace ampdesk::test {
-
-// The views the preset transfers do not look at.
-class QuietConnectionView : public ConnectionView {
-public:
-    void setConnectButton(const std::string&) override {}
-    void setConnectEnabled(bool) override {}
-    void setStatusText(const std::string&) override {}
-    void enableConnectionLists(bool) override {}
-    void setPortEntries(const std::vector<std::string>&, int selected) override {
-        m_selected = selected;
-    }
-    int selectedPortIndex() const override { return m_selected; }
-    void showPortOpen(bool) override {}
-    void setAssignedIdText(const std::string&) override {}
-    void showInitialDataBox(int, int) override {}
-    void hideInitialDataBox() override {}
-    void showEditorsArea(bool) override {}
-    void closeEditingPanel() override {}
-
-private:
-    int m_selected = -1;
-};
-
-class QuietPanelView : public PanelView {
-public:
-    void showPanel(PanelKind, bool) override {}
-    void markPanelButton(PanelKind, int, bool) override {}
-    void showCrossoverBox() override {}
-    void setPanelTitles(PanelKind, int) override {}
-    void placePanelAtButton(PanelKind, int) override {}
-    void placeTemperaturePanel() override {}
-    void redrawGraph() override {}
-};
-
-class QuietEditorsView : public EditorsView {
-public:
-    void recomputeBand(int) override {}
-    void showBandRow(int, const std::string&, const std::string&, const std::string&,
-                     int) override {}
-    void showCrossover(const std::string&, int, const std::string&, int) override {}
-    void showFader(int, int) override {}
-    void setGainText(const std::string&) override {}
-    void showDelay(int, const std::string&, const std::string&, const std::string&) override {}
-    void showLimiter(int, int, int) override {}
-};
-
-class QuietFieldTextView : public FieldTextView {
-public:
-    std::string fieldText(const NumberFieldSpec&) const override { return {}; }
-    void setFieldText(const NumberFieldSpec&, const std::string&) override {}
-};
 
 // The preset box as a list of eight load entries, a save list and a field.
 class FakePresetsView : public PresetsView {
@@ -114,8 +64,9 @@ protected:
             edition(),
             CoreServices{clock, dialogs, link, files,
                          [] { return std::optional<std::vector<std::string>>({"COM3"}); }},
-            CoreViews{view, view, connectionView, panelView, editorsView, fieldView});
+            CoreViews{view, view, quiet, quiet, quiet, quiet, quiet, quiet});
         core->bindPresetsView(&presets);
+        finishStartupSearch(clock, *core);
     }
 
     Edition edition() const { return GetParam(); }
@@ -162,10 +113,7 @@ protected:
     ScriptedDialogs dialogs;
     MemoryFileStore files;
     RecordingView view{clock};
-    QuietConnectionView connectionView;
-    QuietPanelView panelView;
-    QuietEditorsView editorsView;
-    QuietFieldTextView fieldView;
+    RecordingViews quiet;  // the views the preset transfers do not look at
     FakePresetsView presets;
     AmplifierLine line{clock};
     std::vector<Written> written;
