@@ -109,13 +109,11 @@ void SearchController::finish(SearchKind kind) {
     m_view.setSearchProgress(0);
     flags.setSearchRunning(false);
     m_running = false;
-    if (kind == SearchKind::Quick) {
-        // The window comes up as designed, the editors in place; the
-        // start-up result waits behind Button9.
+    // The start-up search hid the main groups; the full search disabled them.
+    if (kind == SearchKind::Quick)
         m_view.revealMainGroups();
-        return;
-    }
-    m_view.enableMainGroups(true);
+    else
+        m_view.enableMainGroups(true);
     if (m_panels.markResultPanel) m_panels.markResultPanel();
     m_view.showResultPanel(true);
 }

@@ -39,7 +39,8 @@ TEST_P(Search, StartupSearchProbesTenIdsAndThenRevealsTheWindow) {
     EXPECT_TRUE(f.views.mainGroupsRevealed);
     EXPECT_TRUE(f.views.mainGroupsEnabled) << "the start-up search disables nothing";
     EXPECT_FALSE(f.views.searchProgress);
-    EXPECT_FALSE(f.views.resultPanel) << "the editors come up; Button9 shows the result";
+    EXPECT_TRUE(f.views.resultPanel) << "the result takes the editors' place";
+    EXPECT_EQ(f.core->editing().Panel, PanelKind::Search);
     EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(1, 5, true)});
     EXPECT_FALSE(f.link.PortOpen()) << "a search never leaves a port open";
     EXPECT_FALSE(f.core->engine().flags().searchRunning());
@@ -134,8 +135,12 @@ TEST_P(Search, FullSearchWhileConnectedIsRefused) {
 TEST_P(Search, ResultPanelOpensAgainAndCloses) {
     DeskFixture f(GetParam(), {});
     f.finishStartup();
-    EXPECT_FALSE(f.views.resultPanel);
+    EXPECT_TRUE(f.views.resultPanel);
     auto& search = f.core->search();
+    search.closeResultClick();
+    // Edition B closes it as the open panel.
+    EXPECT_EQ(f.core->editing().Panel,
+              GetParam() == Edition::A ? PanelKind::Search : PanelKind::None);
     search.Button8Click();
     EXPECT_TRUE(f.views.resultPanel);
     search.closeResultClick();

@@ -64,11 +64,21 @@ TEST_P(DevicesWindow, StartupSearchBringsUpTheWindowAndButton9ShowsItsResult) {
     EXPECT_TRUE(f.shown("GroupBox2"));
     EXPECT_TRUE(f.shown("GroupBox3"));
     EXPECT_FALSE(f.shown("RzGroupBox3"));
-    EXPECT_FALSE(f.shown("RzGroupBox2"));
-    w().Button9->click();
+    // The result takes the editors' place (edition A hides them).
     EXPECT_TRUE(f.shown("RzGroupBox2"));
     EXPECT_TRUE(f.shown("Memo1"));
     EXPECT_TRUE(w().Memo1->toPlainText().startsWith("COM3--"));
+    const bool editionA = GetParam() == Edition::A;
+    if (editionA) {
+        EXPECT_FALSE(f.shown("RzGroupBox12"));
+    }
+    f.closeSearchResult();
+    EXPECT_FALSE(f.shown("RzGroupBox2"));
+    if (editionA) {
+        EXPECT_TRUE(f.shown("RzGroupBox12"));
+    }
+    w().Button9->click();
+    EXPECT_TRUE(f.shown("RzGroupBox2"));
     w().SpeedButton1->click();
     EXPECT_FALSE(f.shown("RzGroupBox2"));
 }

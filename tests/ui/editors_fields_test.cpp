@@ -39,6 +39,7 @@ public:
         // No port list: the port watches leave the open port alone.
         fx.portNames = std::nullopt;
         fx.finishStartup();
+        fx.closeSearchResult();
         fx.showActive();
         fx.backend.addDevice("/dev/ttyUSB0");
         fx.link.setPortResolver([](int n) -> std::optional<std::string> {

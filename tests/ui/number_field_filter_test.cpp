@@ -13,6 +13,7 @@ class FieldEvents : public ::testing::TestWithParam<Edition> {
 protected:
     void SetUp() override {
         f.finishStartup();
+        f.closeSearchResult();
         f.showActive();
         w.core().fields().setCommitter(
             FieldColumn::BandFrequency, [this](const NumberFieldSpec& field, double value) {

@@ -204,13 +204,18 @@ TEST(PanelTitles, EqAndCrossoverTitlesPerSection) {
 
 class PanelsA : public ::testing::Test {
 protected:
-    PanelsA() { f.finishStartup(); }
+    PanelsA() {
+        f.finishStartup();
+        f.closeSearchResult();
+    }
     WindowFixture f{Edition::A};
     TForm1& w = *f.form;
 };
 
 TEST_F(PanelsA, MasterEqIsOpenFromTheStart) {
-    EXPECT_EQ(w.editing().Panel, PanelKind::Eq);
+    // The search results were the panel shown last; the editors work on the
+    // master section all the same.
+    EXPECT_EQ(w.editing().Panel, PanelKind::Search);
     EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
     EXPECT_FALSE(w.RzGroupBox8->isHidden());
     EXPECT_EQ(lineEdit(w, "RzEdit95")->text(), QStringLiteral("51.1"));
@@ -220,10 +225,11 @@ TEST_F(PanelsA, MasterEqIsOpenFromTheStart) {
 }
 
 TEST_F(PanelsA, EqCloseBoxChangesNothing) {
+    const PanelKind before = w.editing().Panel;
     w.SpeedButton22->click();
     EXPECT_FALSE(w.RzGroupBox8->isHidden());
     EXPECT_FALSE(w.RzGroupBox12->isHidden());
-    EXPECT_EQ(w.editing().Panel, PanelKind::Eq);
+    EXPECT_EQ(w.editing().Panel, before);
     EXPECT_EQ(w.editing().CurrentSection, kSectionMaster);
     EXPECT_EQ(w.editing().SwitchingEq, 0);
     EXPECT_EQ(w.RzButton4->color(), kOpen);

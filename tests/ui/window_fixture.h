@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include "memory_file_store.h"
 #include "scripted_dialogs.h"
 #include "serial_link.h"
+#include "color_button.h"
 #include "spin_buttons.h"
 #include "tform1.h"
 #include "virtual_clock.h"
@@ -68,6 +71,14 @@ struct WindowFixture {
 
     // Runs the start-up (the groups come up 10 ms after creation).
     void finishStartup() { clock.advance(10); }
+    // Closes the start-up search's result, as the user does to get at the
+    // editors (edition A: the "关闭" button, edition B: the close box).
+    void closeSearchResult() {
+        QAbstractButton* close = form->edition() == Edition::A
+                                     ? static_cast<QAbstractButton*>(form->RzButton11)
+                                     : static_cast<QAbstractButton*>(form->SpeedButton1);
+        close->click();
+    }
 
     // Shows the window and makes it active so that focus moves work.
     void showActive() {

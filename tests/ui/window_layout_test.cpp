@@ -48,8 +48,10 @@ TEST(WindowLayout, EditionAGroupsAtCreationAndAfterStartup) {
                                 {"GroupBox3", {7, 98, 594, 82}, false, true},
                                 {"GroupBox1", {7, 186, 600, 132}, false, false},
                                 {"RzGroupBox8", {7, 184, 727, 257}, false, true},
-                                {"RzGroupBox12", {7, 448, 727, 262}, false, true},
-                                {"RzGroupBox2", {7, 448, 727, 262}, false, false},
+                                // The start-up search's result takes the
+                                // editors' place until it is closed.
+                                {"RzGroupBox12", {7, 448, 727, 262}, false, false},
+                                {"RzGroupBox2", {7, 448, 727, 262}, false, true},
                                 {"RzGroupBox3", {176, 232, 380, 96}, true, false},
                                 {"RzGroupBox1", {208, 504, 320, 64}, false, false},
                                 {"RzGroupBox16", {208, 448, 330, 120}, false, false},
@@ -67,7 +69,7 @@ TEST(WindowLayout, EditionBGroupsAtCreationAndAfterStartup) {
                                 {"GroupBox1", {7, 98, 600, 132}, false, true},
                                 {"RzGroupBox8", {7, 232, 727, 445}, false, false},
                                 {"RzGroupBox12", {3, 3, 720, 185}, true, true},
-                                {"RzGroupBox2", {7, 232, 727, 200}, false, false},
+                                {"RzGroupBox2", {7, 232, 727, 200}, false, true},
                                 {"RzGroupBox3", {176, 232, 380, 96}, true, false},
                                 {"RzGroupBox1", {208, 504, 320, 64}, false, false},
                                 {"RzGroupBox16", {208, 232, 330, 120}, false, false},
