@@ -7,7 +7,9 @@ namespace ampdesk {
 
 ColorButton::ColorButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
+    // A click takes the focus, so the field being typed in is left (and
+    // commits) before the button acts.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorButton::setColor(const QColor& color) {

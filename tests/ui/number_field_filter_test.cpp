@@ -1,7 +1,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include "color_button.h"
 #include "window_fixture.h"
 
 namespace ampdesk::test {
@@ -65,6 +67,16 @@ TEST_P(FieldEvents, LeavingCommitsByTabOrByAClickElsewhere) {
     QTest::mouseClick(other, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(commits, (std::vector<std::string>{"RzEdit95 70", "RzEdit95 80"}));
+}
+
+TEST_P(FieldEvents, AButtonClickedWhileTypingCommitsTheFieldFirst) {
+    retype("90");
+    // Edition B: another output's EQ; edition A: the bass compensation.
+    QPushButton* button =
+        GetParam() == Edition::B ? static_cast<QPushButton*>(w.RzButton47) : w.RzButton98;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(commits, std::vector<std::string>{"RzEdit95 90"});
 }
 
 TEST_P(FieldEvents, AnotherWindowOrAPopupTakingTheFocusIsNoExit) {
