@@ -80,6 +80,9 @@ void ConnectionController::connect() {
     // A source that never answered would otherwise have this connect's block
     // broadcast to every amplifier on the line.
     flags.setInitialData(false);
+    // An acknowledgement still awaited from an earlier connection would
+    // report the next settings write as an ID change.
+    flags.setIdChangeAckPending(false);
     m_transfer.hideProgressBox();
     m_transfer.enableGroups({WindowGroup::Strip, WindowGroup::ConnectionBar, WindowGroup::FileBox,
                              WindowGroup::EqFrame, WindowGroup::BandTable});
@@ -108,6 +111,7 @@ void ConnectionController::connect() {
             return;
         }
         m_transfer.LockPanels();
+        m_initialDataLock = true;
         if (m_edition == Edition::A) {
             m_view.showInitialDataBox(208, 448);
             m_view.showEditorsArea(false);
@@ -135,12 +139,19 @@ void ConnectionController::disconnect() {
     m_transfer.enableGroups({WindowGroup::Strip, WindowGroup::ConnectionBar, WindowGroup::FileBox,
                              WindowGroup::EqFrame, WindowGroup::BandTable, WindowGroup::Presets});
     m_view.enableConnectionLists(true);
+    // Leaving the initial-data box (or a copy under way) by a disconnect
+    // would otherwise keep the menus disabled.
+    if (m_initialDataLock) {
+        m_initialDataLock = false;
+        m_transfer.UnlockPanels();
+    }
     t.stopPollingAndScan();
     // A send under way would restart polling on the closed link, and its polls
     // would spoil the next handshake.
     t.Timer7->stop();
     t.Timer4->stop();
     m_engine.flags().setInitialData(false);
+    m_engine.flags().setIdChangeAckPending(false);
     t.chcon->stop();
     m_chcon112->stop();
     m_chcon188->stop();
@@ -150,6 +161,7 @@ void ConnectionController::disconnect() {
     link.Close();
     m_view.setStatusText(devicesText(DevicesText::StatusDisconnected, m_edition));
     setButtonCaption(devicesText(DevicesText::Button3Disconnected, m_edition));
+    if (m_disconnectHook) m_disconnectHook();
 }
 
 void ConnectionController::RzComboBox6Change(int index) {

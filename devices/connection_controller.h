@@ -38,6 +38,10 @@ public:
     void connectTimedOut();
     void linkLost();
 
+    // Called at the end of every disconnect: what runs for the connection
+    // (the initial-data copy and its timers) ends with it.
+    void onDisconnect(std::function<void()> hook) { m_disconnectHook = std::move(hook); }
+
     // The initial-data box sets its own caption on the button.
     void setButtonCaption(const std::string& caption);
     const std::string& buttonCaption() const { return m_caption; }
@@ -62,6 +66,9 @@ private:
     std::string m_caption;  // "" until the first use: the design-time caption
     std::vector<std::string> m_portNames;
     std::vector<int> m_portNumbers;
+    std::function<void()> m_disconnectHook;
+    // The broadcast connect locked the panels for the initial-data box.
+    bool m_initialDataLock = false;
     std::unique_ptr<Timer> m_timer6;     // 2000 ms: Button3 locked
     std::unique_ptr<Timer> m_chcon112;   // 1500 ms: the parameter block is missing
     std::unique_ptr<Timer> m_chcon188;   // 2500 ms: the preset names are missing

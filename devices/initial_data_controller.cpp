@@ -36,6 +36,17 @@ InitialDataController::InitialDataController(ProtocolEngine& engine, Dialogs& di
     m_timer332 = s.createTimer("Timer332", 1500, [this] { noReply(); });
     m_timer333 = s.createTimer("Timer333", 300, [this] { progressTick(*m_timer333); });
     m_timer342 = s.createTimer("Timer342", 200, [this] { progressTick(*m_timer342); });
+    // A copy ends with its connection: left running, the no-reply timer
+    // would bring the box back while disconnected, and a progress timer
+    // would unlock the next broadcast connect before any data was copied.
+    connection.onDisconnect([this] { endCopying(); });
+}
+
+void InitialDataController::endCopying() {
+    m_trunon1->stop();
+    m_timer332->stop();
+    m_timer333->stop();
+    m_timer342->stop();
 }
 
 void InitialDataController::Button10Click(const std::string& text) {

@@ -47,6 +47,8 @@ public:
 
 private:
     void copyHeldBlock();
+    // The connection was dropped: no timer of the copy runs on.
+    void endCopying();
     void startCopying(Timer& progressTimer);
     void progressTick(Timer& timer);
     void noReply();

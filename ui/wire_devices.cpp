@@ -25,7 +25,9 @@ namespace ampdesk {
 namespace {
 
 // The ID fields take digits and backspace; Enter runs the field's button
-// instead of being typed. Keys that type nothing (arrows, Delete) pass.
+// instead of being typed. Every other key that types a character is
+// discarded, control characters (Ctrl+V, Ctrl+Backspace) included. Keys that
+// type nothing (arrows, Delete) and Tab, which moves the focus, pass.
 class IdKeyFilter : public QObject {
 public:
     IdKeyFilter(QLineEdit* field, std::function<void()> confirm)
@@ -37,12 +39,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool control = key->modifiers().testFlag(Qt::ControlModifier);
         char32_t c = 0;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab)
+            return false;
+        else if (k == Qt::Key_Return || k == Qt::Key_Enter)
             c = U'\r';
-        else if (key->key() == Qt::Key_Backspace)
-            c = U'\b';
-        else if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier))
+        else if (k == Qt::Key_Backspace)
+            c = control ? U'\x7f' : U'\b';
+        else if (control && k >= Qt::Key_Space && k <= Qt::Key_AsciiTilde)
+            c = static_cast<char32_t>(k) & 0x1F;  // the control character it types
+        else if (key->text().isEmpty())
             return false;
         else
             c = key->text().toUcs4().value(0);

@@ -40,6 +40,28 @@ TEST_P(IdAndBroadcast, AssigningId5ToAmplifier1MovesTheProgramToAddress4) {
     EXPECT_EQ(addressOf(f.written.back().bytes), 0x04);
 }
 
+// An amplifier that takes the new ID without acknowledging it: the next
+// connection's settings write (a temperature change) is acknowledged, and
+// that must not be reported as the old ID change.
+TEST_P(IdAndBroadcast, AnUnacknowledgedIdChangeIsNotReportedByALaterConnection) {
+    f.line(1).faults().dropCommand = 0x21;
+    f.connect();
+    ids().Button1Click("5");
+    f.clock.advance(1000);
+    ASSERT_EQ(settingsWrites().size(), 1u);
+    ASSERT_TRUE(f.messages().empty());
+    f.clickConnect();
+    f.clock.advance(2000);
+    f.line(1).faults().dropCommand.reset();
+    f.clickConnect();
+    f.clock.advance(3000);
+    ASSERT_EQ(f.views.caption, "已连接 ");
+    f.core->engine().MarkSection(SendScheduler::kSettingsWrite);
+    f.clock.advance(1000);
+    EXPECT_EQ(settingsWrites().size(), 2u);
+    EXPECT_TRUE(f.messages().empty());
+}
+
 TEST_P(IdAndBroadcast, OutOfRangeOrNonNumericIdsAreRefused) {
     f.connect();
     for (const char* text : {"0", "256", "", "12a"}) {

@@ -27,6 +27,13 @@ protected:
     }
 
     InitialDataController& initial() { return f.core->initialData(); }
+    // The last LockPanels or UnlockPanels.
+    std::string lastLockCall() const {
+        std::string last;
+        for (const auto& c : f.protocol.calls)
+            if (c.what == "lock" || c.what == "unlock") last = c.what;
+        return last;
+    }
     std::vector<Written> toBroadcast(std::int64_t since = 0) const {
         std::vector<Written> out;
         for (const auto& w : f.writesSince(since))
@@ -44,6 +51,12 @@ protected:
 };
 
 TEST_P(InitialData, BroadcastConnectShowsTheBoxInsteadOfTheHandshake) {
+    const auto& asked = f.dialogs.records();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ScriptedDialogs::Kind::Question);
+    EXPECT_EQ(asked[0].text, f.text(DevicesText::BroadcastQuestion));
+    EXPECT_EQ(asked[0].caption, "通知");
+    EXPECT_EQ(asked[0].defaultButton, DefaultButton::No);
     EXPECT_TRUE(f.views.initialDataBox);
     EXPECT_EQ(f.views.initialDataTop, GetParam() == Edition::A ? 448 : 232);
     EXPECT_TRUE(f.protocol.has("lock"));
@@ -191,6 +204,50 @@ TEST_P(InitialData, ClosingTheBoxDisconnects) {
     EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
     EXPECT_FALSE(f.link.PortOpen());
     EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_EQ(lastLockCall(), "unlock") << "the menus the box's lock disabled come back";
+}
+
+// A disconnect ends the copy under way: none of its timers may later show
+// the box again, report the source as silent, or unlock the panels of the
+// next broadcast connect before anything was copied to its amplifiers.
+TEST_P(InitialData, ADisconnectLeavesNoTimerOfTheCopyRunning) {
+    struct Case {
+        const char* what;
+        const char* source;  // RzEdit3
+        bool fromFile;
+        int dropAfterMs;
+    };
+    const Case cases[] = {
+        {"a source that never answers", "9", false, 500},
+        {"a copy from an amplifier under way", "3", false, 400},
+        {"a copy from a file under way", "", true, 300},
+    };
+    const std::string blockText = toHex(f.line(1).amplifier(2).blockAnswer().bytes());
+    f.files.setFile("/tmp/one", blockText + "\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.dialogs.clear();
+        f.clock.callAfter(c.dropAfterMs, [this] { f.core->connection().Button3Click(); });
+        if (c.fromFile) {
+            f.dialogs.answerOpen("/tmp/one");
+            initial().Button11Click();
+        } else {
+            initial().Button10Click(c.source);
+        }
+        // Timer6 lets the button through again 2 s after the disconnect.
+        f.clock.advance(2500);
+        ASSERT_FALSE(f.link.PortOpen());
+        EXPECT_TRUE(f.messages().empty());
+        EXPECT_FALSE(f.views.initialDataBox) << "not offered while disconnected";
+        EXPECT_TRUE(f.views.editorsArea);
+        // Connect in broadcast again: the box stays until the user acts.
+        f.dialogs.answerYes(true);
+        f.clickConnect();
+        ASSERT_TRUE(f.views.initialDataBox);
+        f.clock.advance(8000);
+        EXPECT_TRUE(f.views.initialDataBox);
+        EXPECT_EQ(lastLockCall(), "lock");
+    }
 }
 
 TEST_P(InitialData, AnsweringNoToTheQuestionDisconnects) {

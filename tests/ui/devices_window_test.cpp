@@ -1,7 +1,10 @@
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -104,6 +107,50 @@ TEST_P(DevicesWindow, IdFieldsTakeOnlyDigitsAndEnterRunsTheirButton) {
     EXPECT_EQ(f.dialogs.messages(),
               std::vector<std::string>{GetParam() == Edition::A ? "11111111111" : "未连接成功"});
     EXPECT_EQ(id->text(), QStringLiteral("12")) << "Enter is not typed";
+}
+
+// Keys that type a character reach the field only as digits or backspace;
+// control characters are typed keys too. Keys that type nothing pass: Tab
+// moves the focus on, Left moves the cursor.
+TEST_P(DevicesWindow, IdFieldsDiscardControlKeysButLetTabAndArrowsThrough) {
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        int cursorAfter;
+        bool focusMoves;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", 2, false},
+        {"Ctrl+V without text", Qt::Key_V, Qt::ControlModifier, "", 2, false},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "\x18", 2, false},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, "\x7f", 2, false},
+        {"Left", Qt::Key_Left, Qt::NoModifier, "", 1, false},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 2, true},
+    };
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    f.showActive();
+    for (QLineEdit* field : {w().RzEdit2, w().RzEdit3}) {
+        field->parentWidget()->show();
+        field->setEnabled(true);
+        field->parentWidget()->setEnabled(true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " + c.what);
+            field->setText(QStringLiteral("12"));
+            field->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            // Ctrl+X would cut the selected text.
+            if (c.key == Qt::Key_X) field->selectAll();
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+            QCoreApplication::sendEvent(field, &press);
+            EXPECT_EQ(field->text(), QStringLiteral("12"));
+            if (c.key != Qt::Key_X) {
+                EXPECT_EQ(field->cursorPosition(), c.cursorAfter);
+            }
+            EXPECT_EQ(QApplication::focusWidget() != field, c.focusMoves);
+        }
+    }
 }
 
 TEST_P(DevicesWindow, BroadcastFoldsTheConnectionBarAndBack) {
