@@ -23,10 +23,9 @@ EightGroupTransfer::EightGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs,
     auto& s = engine.scheduler();
     m_timer8 = s.createTimer("Timer8", 700, [this] { requestTick(); });
     m_timer9 = s.createTimer("Timer9", 16000, [this] { saveTimedOut(); });
-    m_fsaveDialog4 = s.createTimer("FSaveDialog4", 10, [this] {
-        m_fsaveDialog4->stop();
-        saveMemo();
-    });
+    m_fsaveDialog4 = createSaveDialogTimer(s, "FSaveDialog4", dialogs, files,
+                                           EightGroupFile::dialogOptions(engine.edition()),
+                                           engine.data().RzMemo1);
     m_timer10 = s.createTimer("Timer10", 1000, [this] { writeTick(); });
 }
 
@@ -46,6 +45,9 @@ void EightGroupTransfer::Button4Click() {
     m_transfer.LockPanels();
     m_engine.data().RzMemo1.clear();
     m_saveGeneration = link.generation();
+    // Restarted, not just enabled: the time-out of a save on an earlier
+    // connection may still be running.
+    m_timer9->stop();
     m_timer8->start();
     m_timer9->start();
 }
@@ -72,27 +74,26 @@ void EightGroupTransfer::storedGroupsCollected() {
     if (m_engine.edition() == Edition::A)
         m_fsaveDialog4->start();
     else
-        saveMemo();
+        saveLinesWithDialog(m_dialogs, m_files, EightGroupFile::dialogOptions(Edition::B),
+                            m_engine.data().RzMemo1);
 }
 
 void EightGroupTransfer::saveTimedOut() {
     m_timer9->stop();
-    m_transfer.hideProgressBox();
-    m_transfer.UnlockPanels();
     if (m_engine.link().generation() != m_saveGeneration) {
         // Closed or replaced meanwhile: nothing more will come on this link.
         m_timer8->stop();
         m_engine.flags().stopCollecting();
+        if (laterConnectionOwns(m_engine, m_saveGeneration)) return;
+        m_transfer.hideProgressBox();
+        m_transfer.UnlockPanels();
         return;
     }
+    m_transfer.hideProgressBox();
+    m_transfer.UnlockPanels();
     // Replies still coming in are collected; the 20th opens the dialog.
     m_engine.timers().startPollingAndScan();
     m_dialogs.showMessage(presetsText(PresetsText::Overtime, m_engine.edition()));
-}
-
-void EightGroupTransfer::saveMemo() {
-    saveLinesWithDialog(m_dialogs, m_files, EightGroupFile::dialogOptions(m_engine.edition()),
-                        m_engine.data().RzMemo1);
 }
 
 // ---- Load ----------------------------------------------------------------------
@@ -178,6 +179,7 @@ void EightGroupTransfer::endLoad(bool restartPolling) {
     m_written = 0;
     m_loadLines.clear();
     if (restartPolling) m_engine.timers().Timer1->start();
+    if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
 }

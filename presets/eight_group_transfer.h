@@ -34,7 +34,6 @@ public:
 private:
     void requestTick();
     void saveTimedOut();
-    void saveMemo();
     void writeTick();
     void endLoad(bool restartPolling);
 

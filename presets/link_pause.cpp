@@ -8,4 +8,9 @@ bool pauseOnSameLink(ProtocolEngine& engine, int ms) {
     return engine.link().generation() == generation;
 }
 
+bool laterConnectionOwns(ProtocolEngine& engine, std::uint64_t generation) {
+    const auto& link = engine.link();
+    return link.generation() != generation && link.PortOpen();
+}
+
 }  // namespace ampdesk

@@ -45,8 +45,12 @@ void PresetTransfer::RzButton9Click() {
     }
     sendFrame(link, *request);
     m_loadGeneration = link.generation();
+    // Restarted, not just enabled: a load of an earlier connection may have
+    // left them running, and this load gets its full time.
+    m_timer22->stop();
     m_timer22->start();
     m_progress = 0;
+    m_timer3->stop();
     m_timer3->start();
     m_transfer.showProgressBox(kProgressLeft, kProgressTop);
     m_transfer.LockPanels();
@@ -118,8 +122,11 @@ void PresetTransfer::presetSaveAcknowledged() {
 }
 
 void PresetTransfer::loadTimedOut() {
-    m_engine.flags().setPresetLoadPending(false);
     m_timer22->stop();
+    // Its connect cleared the flag and freed the window; it may be running a
+    // transfer of its own now.
+    if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
+    m_engine.flags().setPresetLoadPending(false);
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
     // Closed or replaced meanwhile: the connection has its own state now.
@@ -129,6 +136,10 @@ void PresetTransfer::loadTimedOut() {
 }
 
 void PresetTransfer::progressTick() {
+    if (laterConnectionOwns(m_engine, m_loadGeneration)) {
+        m_timer3->stop();  // the bar belongs to that connection now
+        return;
+    }
     ++m_progress;
     m_transfer.setProgressBar(10 * m_progress);
     if (m_progress >= 10) m_timer3->stop();

@@ -4,6 +4,10 @@
 
 namespace ampdesk {
 
+namespace {
+constexpr int kSaveDialogDelayMs = 10;
+}  // namespace
+
 std::string fileErrorMessage(const std::string& path, const std::string& error) {
     return path + "\n" + error;
 }
@@ -18,6 +22,19 @@ bool saveLinesWithDialog(Dialogs& dialogs, FileStore& files, const FileDialogOpt
         return false;
     }
     return true;
+}
+
+std::unique_ptr<Timer> createSaveDialogTimer(Scheduler& scheduler, std::string name,
+                                             Dialogs& dialogs, FileStore& files,
+                                             FileDialogOptions options,
+                                             const std::vector<std::string>& lines) {
+    auto timer = scheduler.createTimer(std::move(name), kSaveDialogDelayMs);
+    Timer* self = timer.get();
+    timer->setHandler([self, &dialogs, &files, options = std::move(options), &lines] {
+        self->stop();
+        saveLinesWithDialog(dialogs, files, options, lines);
+    });
+    return timer;
 }
 
 }  // namespace ampdesk

@@ -23,10 +23,9 @@ SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialog
                                          PresetsView& view)
     : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_files(files), m_view(view) {
     auto& s = engine.scheduler();
-    m_fsaveDialog3 = s.createTimer("FSaveDialog3", 10, [this] {
-        m_fsaveDialog3->stop();
-        saveMemo();
-    });
+    m_fsaveDialog3 = createSaveDialogTimer(s, "FSaveDialog3", dialogs, files,
+                                           SingleGroupFile::dialogOptions(engine.edition()),
+                                           engine.data().RzMemo1);
     m_timer12 = s.createTimer("Timer12", 800, [this] { progressTick(); });
 }
 
@@ -95,6 +94,7 @@ void SingleGroupTransfer::Button7Click() {
     m_transfer.showProgressBox(PresetTransfer::kProgressLeft, PresetTransfer::kProgressTop);
     m_transfer.LockPanels();
     m_progress = 0;
+    m_loadGeneration = generation;
     m_timer12->start();
     if (editionA) {
         timers.stopPollingAndScan();
@@ -123,11 +123,16 @@ void SingleGroupTransfer::Button7Click() {
 
 void SingleGroupTransfer::abandonLoad() {
     m_timer12->stop();
+    if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
 }
 
 void SingleGroupTransfer::progressTick() {
+    if (laterConnectionOwns(m_engine, m_loadGeneration)) {
+        m_timer12->stop();  // the bar belongs to that connection now
+        return;
+    }
     ++m_progress;
     m_transfer.setProgressBar(10 * m_progress);
     if (m_progress >= 10) m_timer12->stop();
@@ -158,11 +163,6 @@ void SingleGroupTransfer::blockForFile(const std::string& blockLine) {
     const auto result = m_files.writeText(*path, SingleGroupFile::write(blockLine));
     if (!result.ok)
         m_dialogs.showMessage(fileErrorMessage(*path, result.error), {}, MessageIcon::Error);
-}
-
-void SingleGroupTransfer::saveMemo() {
-    saveLinesWithDialog(m_dialogs, m_files, SingleGroupFile::dialogOptions(m_engine.edition()),
-                        m_engine.data().RzMemo1);
 }
 
 }  // namespace ampdesk

@@ -30,7 +30,6 @@ public:
     void blockForFile(const std::string& blockLine);
 
 private:
-    void saveMemo();
     void progressTick();
     // The load's end when the link went away during one of its pauses.
     void abandonLoad();
@@ -43,6 +42,7 @@ private:
     int m_progress = 0;  // 0..10
     bool m_running = false;
     std::uint64_t m_saveGeneration = 0;     // the link the save's request went out on
+    std::uint64_t m_loadGeneration = 0;     // the link the load writes to
     std::unique_ptr<Timer> m_fsaveDialog3;  // 10 ms: the save dialog, after the pass
     std::unique_ptr<Timer> m_timer12;       // 800 ms: the load's progress
 };

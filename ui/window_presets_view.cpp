@@ -64,6 +64,8 @@ bool WindowPresetsView::keyPress(const QKeyEvent& key) {
         return true;
     }
     if (key.key() == Qt::Key_Backspace) return !m_presets->RzEdit1KeyPress(kBackspace);
+    // Tab moves the focus on, as in any other field; it is no character typed.
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
     // Keys without a character (arrows, Delete, Home) move and edit as usual.
     const QList<uint> chars = key.text().toUcs4();
     if (chars.isEmpty()) return false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "presets_test_fixture.h"
 #include "protocol_texts.h"
 
@@ -225,6 +228,61 @@ TEST_P(PresetsDeviceTest, LoadEndsQuietlyWhenTheLinkClosesDuringItsPause) {
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_FALSE(core->engine().timers().Timer1->enabled());
     EXPECT_FALSE(core->engine().flags().presetLoadPending());
+}
+
+// A load or an eight-group save whose connection ended runs on until its own
+// timers end it. By then the user may have connected again; that connection
+// owns the progress box and the panels, and the late end must not touch them.
+TEST_P(PresetsDeviceTest, LateEndOfAnEndedConnectionsTransferLeavesTheNextOneAlone) {
+    struct Case {
+        const char* what;
+        std::uint8_t unanswered;  // the command the amplifier leaves unanswered
+        std::function<void()> start;
+    };
+    const std::vector<Case> cases = {
+        {"preset load", 0x28, [this] { core->presets().RzButton9Click(); }},
+        {"eight-group save", 0x29, [this] { core->eightGroups().Button4Click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectTo(1);
+        line.faults().dropCommand = c.unanswered;
+        c.start();
+        clock.advance(1000);
+        disconnect();
+        line.faults().dropCommand.reset();
+        connectTo(1);
+        ASSERT_TRUE(link.PortOpen());
+        const auto messagesBefore = dialogs.messages().size();
+        view.clear();
+        clock.advance(12000);  // past the 12 s and 16 s time-outs of the first connection
+        EXPECT_FALSE(view.has("hideProgress"));
+        EXPECT_FALSE(view.has("unlock"));
+        EXPECT_TRUE(view.named("progress").empty());
+        EXPECT_EQ(dialogs.messages().size(), messagesBefore);
+        disconnect();
+    }
+}
+
+// The time-out of a load begun on a later connection runs its full time
+// even when the load of an earlier connection left it running.
+TEST_P(PresetsDeviceTest, LoadOnANewConnectionGetsItsFullTimeOut) {
+    const int timeout = edition() == Edition::A ? 12000 : 10000;
+    connectTo(1);
+    line.faults().dropCommand = 0x28;
+    core->presets().RzButton9Click();
+    clock.advance(1000);
+    disconnect();
+    line.faults().dropCommand.reset();
+    connectTo(1);
+    line.faults().dropCommand = 0x28;
+    dialogs.clear();
+    core->presets().RzButton9Click();
+    clock.advance(timeout - 1);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(core->engine().flags().presetLoadPending());
+    clock.advance(1);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PresetsDeviceTest, testing::Values(Edition::A, Edition::B),

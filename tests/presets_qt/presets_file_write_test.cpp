@@ -1,41 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "../protocol/protocol_test_support.h"
 #include "eight_group_transfer.h"
+#include "file_size_limit.h"
 #include "presets_view_relay.h"
 #include "qt_file_store.h"
 
 namespace ampdesk::test {
 namespace {
-
-// Keeps the size a process may write to a file low, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of the end of the test
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit low = m_old;
-        low.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &low) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldSignal)(int) = nullptr;
-    bool m_ok = false;
-};
 
 // The eight-group save's last step, the file written through the real
 // file seam, when the write cannot be completed.

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "qt_file_store.h"
 
 namespace ampdesk {
@@ -108,29 +107,6 @@ TEST_F(QtFileStoreTest, AWriteThatCannotStartLeavesEverythingAsItWas) {
     EXPECT_EQ(entries("folder"), QStringList{"inside"});
 }
 
-// Holds the size a process may write to a file low, as a full disk would,
-// for the lifetime of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // report EFBIG instead of ending the test
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit low = m_old;
-        low.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &low) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldSignal)(int) = nullptr;
-    bool m_ok = false;
-};
-
 TEST_F(QtFileStoreTest, ADiskFillingUpMidWriteLeavesTheOldFileInPlace) {
     const std::string file = path("8MZ_710");
     const std::string old = std::string(664, 'C') + "\r\n";
@@ -139,7 +115,7 @@ TEST_F(QtFileStoreTest, ADiskFillingUpMidWriteLeavesTheOldFileInPlace) {
 
     FileWriteResult written;
     {
-        FileSizeLimit limit(4096);
+        test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.ok());
         written = store.writeText(file, bigger);
     }

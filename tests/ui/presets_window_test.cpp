@@ -72,6 +72,27 @@ TEST_P(PresetsWindowTest, NameFieldTakesNineteenPrintableCharacters) {
     EXPECT_TRUE(f.backend.writes().empty());
 }
 
+TEST_P(PresetsWindowTest, TabMovesTheFocusOnAndTypesNothing) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Tab, Qt::NoModifier, "\t"}, Case{Qt::Key_Backtab, Qt::ShiftModifier, ""}}) {
+        SCOPED_TRACE(c.key);
+        f.showActive();
+        QLineEdit* edit = name();
+        edit->setText("hall");
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        QKeyEvent down(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(edit, &down);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), "hall");
+    }
+}
+
 TEST_P(PresetsWindowTest, FirstClickSelectsTheWholeName) {
     f.showActive();
     QLineEdit* edit = name();
