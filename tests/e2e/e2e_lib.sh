@@ -59,7 +59,10 @@ e2e_cleanup() {
     # The amplifier removes its link on SIGTERM; a killed one may leave it.
     if [ -n "$E2E_LINK" ] && [ -L "$E2E_LINK" ] && [ ! -e "$E2E_LINK" ]; then rm -f "$E2E_LINK"; fi
     if [ $rc -ne 0 ] && [ -f "$E2E_WORK/sim.log" ]; then
-        echo "--- last lines of the amplifier's log:"
+        # Kept beside the screenshots for a look after a failure.
+        cp "$E2E_WORK/sim.log" "$E2E_OUT/$E2E_NAME-ampsim.log" 2>/dev/null || true
+        cp "$E2E_WORK/program.out" "$E2E_OUT/$E2E_NAME-program.out" 2>/dev/null || true
+        echo "--- last lines of the amplifier's log ($E2E_OUT/$E2E_NAME-ampsim.log):"
         tail -n 30 "$E2E_WORK/sim.log"
     fi
     rm -rf "$E2E_WORK"
@@ -68,6 +71,8 @@ e2e_cleanup() {
 
 e2e_fail() {
     echo "FAIL: $*"
+    local w
+    for w in $(e2e_windows); do echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null)"; done
     [ -n "${DISPLAY:-}" ] && e2e_shot failure
     exit 1
 }
@@ -233,6 +238,7 @@ e2e_edition_layout() {
             E2E_PANEL_RECT=(7 232 727 200)
             E2E_PANEL_CLOSE=(720 243)
             E2E_TEMP_RECT=(677 188 48 16)
+            E2E_BUTTON8_RECT=(619 12 106 24)
             E2E_BUTTON6=(672 80)
             E2E_BUTTON7=(672 108)
             E2E_BUTTON4=(672 136)
@@ -302,4 +308,30 @@ e2e_connect() {
     e2e_no_other_window || e2e_fail "a message appeared while connecting"
     sleep 0.5
     e2e_shot connected
+}
+
+# Answers the program's file dialog (Qt's own under Xvfb; the name field has
+# the focus): the full path into the name field, then Enter. Waits until the
+# dialog has gone.
+e2e_answer_file_dialog() {
+    local path=$1 shot=$2 wid
+    e2e_wait 60 e2e_has_other_window || e2e_fail "no file dialog"
+    sleep 1
+    wid=$(e2e_other_windows | head -n 1)
+    e2e_shot "$shot"
+    # No window manager: give the dialog the keyboard ourselves.
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$path"
+    sleep 0.3
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool key Return
+    e2e_wait 15 e2e_no_other_window || e2e_fail "the file dialog did not close"
+}
+
+# The exchange has ended and polling runs again: at least three status
+# answers since the last other frame.
+e2e_polling_again() {
+    awk '/ (RX|TX) / { if ($0 ~ /cmd 2B status/) { if ($0 ~ / TX /) n++ } else n = 0 }
+         END { exit !(n >= 3) }' "$E2E_SIM_LOG"
 }
