@@ -144,7 +144,8 @@ e2e_main_window_up() {
 }
 
 e2e_start_program() {
-    "$1" >"$E2E_WORK/program.out" 2>&1 &
+    # On the X display, whatever platform the caller's environment names.
+    QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" >"$E2E_WORK/program.out" 2>&1 &
     E2E_PROG_PID=$!
     E2E_PIDS+=($E2E_PROG_PID)
     e2e_wait 30 e2e_main_window_up || e2e_fail "the program's window did not appear"
@@ -229,6 +230,14 @@ e2e_edition_layout() {
             E2E_PANEL_RECT=(7 448 727 262)
             E2E_PANEL_CLOSE=(684 688)
             E2E_TEMP_RECT=(671 654 54 16)
+            # GroupBox3 (7,98) holds three boxes 192 wide at 4+196k,6, each
+            # with two buttons at 10,9 and 10,38 (172x26): Button8/9,
+            # Button6/7, Button4/5.
+            E2E_BUTTON8_RECT=(21 113 172 26)
+            E2E_BUTTON6=(303 126)
+            E2E_BUTTON7=(303 155)
+            E2E_BUTTON4=(499 126)
+            E2E_BUTTON5=(499 155)
             ;;
         b)
             # RzGroupBox2 at 7,232 (727x200) closes by its box SpeedButton1
