@@ -37,6 +37,30 @@ e2e_init() {
     E2E_WORK=$(mktemp -d "/tmp/ampdesk-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
+    e2e_guard
+}
+
+# Should the script be killed outright (a time-out's SIGKILL), a watcher
+# stops what it started and removes the link.
+e2e_guard() {
+    local parent=$$ work=$E2E_WORK
+    (
+        trap '' INT TERM
+        while kill -0 "$parent" 2>/dev/null; do sleep 1; done
+        [ -d "$work" ] || exit 0
+        [ -f "$work/pids" ] && tac "$work/pids" | while read -r pid; do kill -KILL "$pid" 2>/dev/null; done
+        if [ -f "$work/link" ]; then
+            link=$(cat "$work/link")
+            [ -L "$link" ] && [ ! -e "$link" ] && rm -f "$link"
+        fi
+        rm -rf "$work"
+    ) </dev/null >/dev/null 2>&1 &
+    disown
+}
+
+e2e_started() {  # e2e_started <pid>
+    E2E_PIDS+=("$1")
+    echo "$1" >>"$E2E_WORK/pids"
 }
 
 e2e_stop() {  # e2e_stop <pid>: TERM, then KILL if it lingers
@@ -93,7 +117,7 @@ e2e_start_xvfb() {
     local fdfile=$E2E_WORK/display
     : >"$fdfile"
     Xvfb -displayfd 3 -screen 0 1024x820x24 -nolisten tcp -dpi 96 3>"$fdfile" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
+    e2e_started $!
     e2e_wait 20 test -s "$fdfile" || e2e_fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$fdfile")"
     e2e_wait 20 xdotool getmouselocation >/dev/null 2>&1 || e2e_fail "display $DISPLAY not usable"
@@ -106,6 +130,7 @@ e2e_pick_link() {
     for n in "$@" 0 1 2 3 4 5 6 7 8 9; do
         if [ ! -e "/dev/ttyVA$n" ] && [ ! -L "/dev/ttyVA$n" ]; then
             E2E_LINK=/dev/ttyVA$n
+            echo "$E2E_LINK" >"$E2E_WORK/link"
             case $n in
                 0) E2E_COM=COM9 ;;
                 1) E2E_COM=COM10 ;;
@@ -125,7 +150,7 @@ e2e_start_sim() {
     E2E_SIM_LOG=$E2E_WORK/sim.log
     "$sim" --link "$E2E_LINK" --log "$E2E_SIM_LOG" "$@" 2>"$E2E_WORK/sim.err" &
     E2E_SIM_PID=$!
-    E2E_PIDS+=($E2E_SIM_PID)
+    e2e_started $E2E_SIM_PID
     E2E_SIM_START=$SECONDS
     e2e_wait 10 test -L "$E2E_LINK" || e2e_fail "ampsim made no link: $(cat "$E2E_WORK/sim.err")"
     e2e_log "ampsim on $E2E_LINK ($E2E_COM)"
@@ -147,7 +172,7 @@ e2e_start_program() {
     # On the X display, whatever platform the caller's environment names.
     QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" >"$E2E_WORK/program.out" 2>&1 &
     E2E_PROG_PID=$!
-    E2E_PIDS+=($E2E_PROG_PID)
+    e2e_started $E2E_PROG_PID
     e2e_wait 30 e2e_main_window_up || e2e_fail "the program's window did not appear"
     e2e_log "program $(basename "$1") pid $E2E_PROG_PID window $E2E_MAIN_WID"
 }
@@ -269,6 +294,8 @@ e2e_start_and_close_search() {
         e2e_fail "the start-up search did not end"
     sleep 1
     e2e_shot search-ended
+    e2e_sim_has "TX id 1 (wire 00) 52 data    cmd 2B status" ||
+        e2e_fail "the start-up search did not reach the amplifier"
     e2e_crop "${E2E_PANEL_RECT[@]}" "$E2E_WORK/panel.png"
     e2e_region_drawn "${E2E_PANEL_RECT[@]}" || e2e_fail "no search result panel"
     e2e_click "${E2E_PANEL_CLOSE[@]}"
