@@ -212,6 +212,8 @@ e2e_region_same() { ! e2e_region_differs "$@"; }
 # e2e_click <client x> <client y>
 e2e_click() {
     xdotool mousemove "$1" $(($2 + E2E_MENU)) click 1
+    # Off the window again, so that no control is looked at while hovered.
+    xdotool mousemove 900 400
 }
 
 e2e_sim_count() { grep -c -- "$1" "$E2E_SIM_LOG" 2>/dev/null || true; }
