@@ -63,10 +63,13 @@ TForm1::TForm1(Edition edition, WindowServices services, QWidget* parent)
     buildEqFrame(*this, client);
     buildFloatingPanels(*this, client);
     buildProgressBoxes(*this, client);
-    for (QWidget* designHidden :
-         {RzGroupBox5, RzGroupBox6, RzGroupBox7, RzGroupBox2, RzGroupBox1, RzGroupBox16})
-        designHidden->hide();
-    if (RzGroupBox13) RzGroupBox13->hide();
+    // The boxes that come up over other controls are opaque.
+    for (QWidget* floating : {RzGroupBox5, RzGroupBox6, RzGroupBox7, RzGroupBox2, RzGroupBox1,
+                              RzGroupBox16, RzGroupBox3, RzGroupBox13}) {
+        if (!floating) continue;
+        floating->setAutoFillBackground(true);
+        if (floating != RzGroupBox3) floating->hide();
+    }
     setStatusText(texts::kStatusStart.in(edition));
 
     // The behaviour behind the controls, shown through the adapters.
