@@ -46,20 +46,4 @@ IdAssignment::Plan IdAssignment::plan(bool portOpen, std::string_view text,
     return p;
 }
 
-std::array<std::uint8_t, 8> IdAssignment::settingsPayload(const DeviceState& state, int shownId) {
-    return {static_cast<std::uint8_t>(state.LastLoadedGroup),
-            state.SettingsByte1,
-            state.SettingsByte2,
-            static_cast<std::uint8_t>(shownId),
-            0,
-            static_cast<std::uint8_t>(state.TempSettingIndex),
-            0,
-            0};
-}
-
-DeviceFrame IdAssignment::settingsWrite(const DeviceState& state, std::uint8_t presentDeviceId,
-                                        int newShownId) {
-    return DeviceFrame::settingsWrite(presentDeviceId, settingsPayload(state, newShownId));
-}
-
 }  // namespace ampdesk

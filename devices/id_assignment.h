@@ -44,13 +44,6 @@ public:
         std::optional<int> listIndex;
     };
     static Plan plan(bool portOpen, std::string_view text, const ConnectionIds& ids);
-
-    // The 8 payload bytes of the settings write: the last settings answer
-    // echoed, with the shown ID in byte 3 (frame byte 13).
-    static std::array<std::uint8_t, 8> settingsPayload(const DeviceState& state, int shownId);
-    // The settings write carrying the new ID, addressed to the present ID.
-    static DeviceFrame settingsWrite(const DeviceState& state, std::uint8_t presentDeviceId,
-                                     int newShownId);
 };
 
 }  // namespace ampdesk

@@ -62,7 +62,7 @@ std::optional<DeviceFrame> PresetName::saveFrame(std::uint8_t deviceId, int save
 }
 
 std::string PresetName::shown(std::string_view stored) {
-    return std::string(stored.substr(0, stored.find('\0')));
+    return Dispatcher::ShownName(stored);
 }
 
 std::string PresetName::loadListEntry(const std::array<std::string, 20>& names, int index) {

@@ -169,12 +169,16 @@ void Dispatcher::namesStep() {
     m_ctx.timers.Timer1->start();
 }
 
+std::string Dispatcher::ShownName(std::string_view stored) {
+    return std::string(stored.substr(0, stored.find('\0')));
+}
+
 std::vector<std::string> Dispatcher::LoadListEntries(const std::array<std::string, 20>& names) {
     std::vector<std::string> entries;
     for (int i = 0; i < 8; ++i) {
         const std::string& name = names[i];
         std::string prefix = (i <= 3 ? "Usr" : "Pre") + std::to_string(i) + ":";
-        entries.push_back(prefix + name.substr(0, name.find('\0')));
+        entries.push_back(prefix + ShownName(name));
     }
     return entries;
 }

@@ -10,6 +10,8 @@
 #include "color_button.h"
 #include "control_factory.h"
 #include "desk_core.h"
+#include "dispatcher.h"
+#include "editing_texts.h"
 #include "eq_graph.h"
 #include "window_bridge_view.h"
 
@@ -41,7 +43,9 @@ void WindowProtocolView::setMasterVolume(int position, const std::string& captio
 
 void WindowProtocolView::setOutputInverted(int output, bool inverted) {
     if (output < 0 || output > 2) return;
-    m_c.polarity[static_cast<std::size_t>(output)]->setText(inverted ? "-" : "+");
+    const std::string_view caption = outputPolarityCaption(inverted ? 1 : 0);
+    m_c.polarity[static_cast<std::size_t>(output)]->setText(
+        QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
 }
 
 void WindowProtocolView::setOutputMuted(int output, bool muted) {
@@ -123,8 +127,7 @@ void WindowProtocolView::refillPresetLists(const std::vector<std::string>& loadE
         m_c.saveList->setCurrentIndex(0);
     }
     // The save list's change shows the name of its group.
-    const std::string& name = m_core->engine().data().PresetNames[0];
-    m_c.presetName->setText(qstr(name.substr(0, name.find('\0'))));
+    m_c.presetName->setText(qstr(Dispatcher::ShownName(m_core->engine().data().PresetNames[0])));
 }
 
 }  // namespace ampdesk

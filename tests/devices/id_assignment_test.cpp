@@ -140,23 +140,24 @@ TEST(IdAssignment, PlanRefusesWhatItMustAndMovesTheAddressOtherwise) {
     }
 }
 
+// The send scheduler builds the settings write from the plan: the last
+// settings answer echoed, the new ID in byte 13, sent to the present address.
 TEST(IdAssignment, SettingsWriteCarriesTheNewIdToThePresentAddress) {
-    DeviceState state;
-    state.LastLoadedGroup = 3;
-    state.SettingsByte1 = 0x11;
-    state.SettingsByte2 = 0x22;
-    state.TempSettingIndex = 7;
-
+    test::ProtocolFixture f;
+    f.connect();
+    f.receive(test::settingsAnswer({3, 0x11, 0x22, 0x99, 0x98, 7, 0x97, 0x96}));
     const auto plan = IdAssignment::plan(true, "5", idsFor(1));
-    const Bytes frame =
-        IdAssignment::settingsWrite(state, plan.frameAddress, plan.newShownId).bytes();
+    f.engine.ids() = idsFor(1);
+    f.engine.ids().ShownId = plan.newShownId;
+    f.engine.sender().MarkSection(SendScheduler::kSettingsWrite);
+    const Bytes& frame = f.engine.sender().slot(SendScheduler::kSettingsWrite);
     EXPECT_EQ(frame, hex("A5 A5 A5 00 A1 00 21 00 00 08 03 11 22 05 00 07 00 00 BA AA"));
     EXPECT_EQ(frame[13], 0x05);
     EXPECT_EQ(plan.idsAfter.DeviceId, 4);
+    EXPECT_EQ(f.engine.ids().DeviceId, plan.idsAfter.DeviceId);
 }
 
-// The send scheduler builds the frame that goes out; ours must be the same.
-TEST(IdAssignment, SettingsWriteIsTheOneTheSendSchedulerSends) {
+TEST(IdAssignment, ThePlansAddressesAreTheOnesTheSendSchedulerUses) {
     for (auto [shown, present, newShown] : {std::tuple{1, 0, 5}, {200, 199, 17}, {3, 255, 9}}) {
         test::ProtocolFixture f;
         f.connect();
@@ -169,9 +170,9 @@ TEST(IdAssignment, SettingsWriteIsTheOneTheSendSchedulerSends) {
         f.engine.ids().ShownId = plan.newShownId;
         f.engine.sender().MarkSection(SendScheduler::kSettingsWrite);
 
-        EXPECT_EQ(f.engine.sender().slot(SendScheduler::kSettingsWrite),
-                  IdAssignment::settingsWrite(f.engine.state(), plan.frameAddress, plan.newShownId)
-                      .bytes());
+        const Bytes& frame = f.engine.sender().slot(SendScheduler::kSettingsWrite);
+        EXPECT_EQ(frame[3], plan.frameAddress);
+        EXPECT_EQ(frame[13], plan.newShownId);
         EXPECT_EQ(f.engine.ids().DeviceId, plan.idsAfter.DeviceId);
     }
 }
