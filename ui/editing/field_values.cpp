@@ -35,13 +35,26 @@ FieldCommit acceptTableValue(double value, std::span<const double> table, double
 
 FieldCommit commitTableField(std::string_view text, std::string_view savedText, int current,
                              std::span<const double> table, double min, double max) {
-    if (text == savedText) return unchanged(text, current);
-    const std::optional<double> typed = ParseUserValue(text);
-    if (!typed) return restored(savedText, current);
-    return acceptTableValue(*typed, table, min, max);
+    const TypedText typed = readTypedText(text, savedText, false);
+    if (typed.kind == TypedText::Unchanged) return unchanged(text, current);
+    if (typed.kind == TypedText::NotANumber) return restored(savedText, current);
+    return acceptTableValue(typed.value, table, min, max);
 }
 
 }  // namespace
+
+TypedText readTypedText(std::string_view text, std::string_view savedText, bool withDbUnit) {
+    if (text == savedText) return {};
+    if (withDbUnit) {
+        if (text.ends_with(" dB"))
+            text.remove_suffix(3);
+        else if (text.ends_with("dB"))
+            text.remove_suffix(2);
+    }
+    const std::optional<double> number = ParseUserValue(text);
+    if (!number) return {TypedText::NotANumber};
+    return {TypedText::Number, *number};
+}
 
 std::string frequencyText(int freqIndex) {
     return tableText(FrequencyTable, freqIndex);
@@ -74,15 +87,10 @@ FieldCommit commitCrossoverFrequency(std::string_view text, std::string_view sav
 
 FieldCommit commitOutputGain(std::string_view text, std::string_view savedText, int output,
                              int gainCode) {
-    if (text == savedText) return unchanged(text, gainCode);
-    std::string_view number = text;
-    if (number.ends_with(" dB"))
-        number.remove_suffix(3);
-    else if (number.ends_with("dB"))
-        number.remove_suffix(2);
-    const std::optional<double> typed = ParseUserValue(number);
-    if (!typed) return restored(savedText, gainCode);
-    return acceptOutputGain(*typed, output, gainCode);
+    const TypedText typed = readTypedText(text, savedText, true);
+    if (typed.kind == TypedText::Unchanged) return unchanged(text, gainCode);
+    if (typed.kind == TypedText::NotANumber) return restored(savedText, gainCode);
+    return acceptOutputGain(typed.value, output, gainCode);
 }
 
 FieldCommit acceptBandFrequency(double value) {

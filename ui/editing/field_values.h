@@ -28,6 +28,16 @@ struct FieldCommit {
     bool operator==(const FieldCommit&) const = default;
 };
 
+// What a number field's text says against the text saved on entry: nothing
+// new, not a number (the saved text comes back), or a number. A field that
+// shows a unit reads its number without a trailing " dB" (or "dB").
+struct TypedText {
+    enum Kind { Unchanged, NotANumber, Number };
+    Kind kind = Unchanged;
+    double value = 0;
+};
+TypedText readTypedText(std::string_view text, std::string_view savedText, bool withDbUnit);
+
 // The texts of the band and crossover fields: FormatTableValue of the table
 // entry ("49.6", "1000", "1.2", "-5"). Indices outside a table are held to it.
 std::string frequencyText(int freqIndex);

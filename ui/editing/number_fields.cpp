@@ -1,21 +1,8 @@
 #include "number_fields.h"
 
-#include "number_text.h"
+#include "field_values.h"
 
 namespace ampdesk {
-
-namespace {
-
-std::string withoutDbSuffix(const std::string& text) {
-    auto endsWith = [&](std::string_view s) {
-        return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
-    };
-    if (endsWith(" dB")) return text.substr(0, text.size() - 3);
-    if (endsWith("dB")) return text.substr(0, text.size() - 2);
-    return text;
-}
-
-}  // namespace
 
 void NumberFields::setCommitter(FieldColumn column, Committer committer) {
     m_committers.at(static_cast<std::size_t>(column)) = std::move(committer);
@@ -53,14 +40,14 @@ void NumberFields::exit(const NumberFieldSpec& field) {
 
 void NumberFields::commit(const NumberFieldSpec& field) {
     const std::string text = m_view.fieldText(field);
-    if (text == m_editing.SavedEditText) return;
-    const auto value = ParseUserValue(field.stripsDbSuffix ? withoutDbSuffix(text) : text);
-    if (!value) {
+    const TypedText typed = readTypedText(text, m_editing.SavedEditText, field.stripsDbSuffix);
+    if (typed.kind == TypedText::Unchanged) return;
+    if (typed.kind == TypedText::NotANumber) {
         m_view.setFieldText(field, m_editing.SavedEditText);
         return;
     }
     if (const auto& committer = m_committers.at(static_cast<std::size_t>(field.column)))
-        committer(field, *value);
+        committer(field, typed.value);
 }
 
 }  // namespace ampdesk
