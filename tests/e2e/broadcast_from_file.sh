@@ -52,7 +52,8 @@ printf 'A5A5A500520028000140%s%02XAA\r\n' "$block" "$check" >"$file"
 
 # Broadcast mode on, while disconnected.
 e2e_click "${broadcast_before[@]}"
-e2e_answer_message broadcast-on "广播模式已开通。"
+# "广播模式已开通。"
+e2e_answer_message broadcast-on
 e2e_wait 10 e2e_region_drawn "${E2E_BUTTON3_RECT[@]}" || e2e_fail "Button3 did not move"
 e2e_shot broadcast-layout
 e2e_crop "${port_label[@]}" "$E2E_WORK/port-label.png"
@@ -66,7 +67,8 @@ e2e_wait 5 e2e_region_differs "${E2E_BUTTON3_RECT[@]}" "$E2E_WORK/button3.png" |
 sleep 3
 e2e_crop "${init_box[@]}" "$E2E_WORK/init-box.png"
 e2e_click "${E2E_BUTTON3[@]}"
-e2e_answer_message broadcast-question "在广播模式，必须把所有的设备统一的数据，否则不能播放模式。" y
+# "在广播模式，必须把所有的设备统一的数据，否则不能播放模式。", Yes by its key
+e2e_answer_message broadcast-question y
 e2e_wait 10 e2e_region_differs "${init_box[@]}" "$E2E_WORK/init-box.png" ||
     e2e_fail "no initial-data box"
 sleep 0.5
@@ -85,8 +87,8 @@ e2e_shot copied
 e2e_wait 30 e2e_region_same "${port_label[@]}" "$E2E_WORK/port-label.png" ||
     e2e_fail "the window stayed locked after the copy"
 sleep 0.5
-shown=$(e2e_copy_text "${lowpass[@]}") || e2e_fail "no text could be copied from the low-pass field"
-[ "$shown" = 1000 ] || e2e_fail "the low-pass field shows '$shown', not the file's 1000"
+e2e_wait 20 e2e_shows "${lowpass[@]}" 1000 ||
+    e2e_fail "the low-pass field shows '$E2E_SHOWN', not the file's 1000"
 e2e_shot unlocked
 
 # An edit reaches both: the low-pass typed as 2500 (2520 Hz, index 168 = A8).

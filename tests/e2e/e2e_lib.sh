@@ -33,7 +33,7 @@ e2e_init() {
         fi
     done
     mkdir -p "$E2E_OUT"
-    rm -f "$E2E_OUT/$E2E_NAME"-*.png
+    rm -f "$E2E_OUT/$E2E_NAME"-*.png "$E2E_OUT/$E2E_NAME"-ampsim.* "$E2E_OUT/$E2E_NAME"-program.out
     E2E_WORK=$(mktemp -d "/tmp/ampdesk-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
@@ -432,6 +432,14 @@ e2e_copy_text() {
     "$E2E_CLIPBOARD" 2>/dev/null
 }
 
+# e2e_shows <client x> <y> <text>: the control shows this text. Copied again
+# on each try, so that a busy program that took the keys late still counts;
+# the last copy is in E2E_SHOWN.
+e2e_shows() {
+    E2E_SHOWN=$(e2e_copy_text "$1" "$2") || E2E_SHOWN=""
+    [ "$E2E_SHOWN" = "$3" ]
+}
+
 # e2e_type_into <client x> <y> <text>: a click into a field and its text
 # replaced by typing. The text is selected with End, Shift+Home: some fields
 # discard Ctrl+A as a control character.
@@ -483,31 +491,15 @@ e2e_choose_entry() {
     sleep 0.5
 }
 
-# The text of the message box on the screen (Ctrl+C in a message box copies
-# its caption, text and buttons).
-e2e_message_text() {
-    local wid
-    wid=$(e2e_other_windows | head -n 1)
-    [ -n "$wid" ] || return 1
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    xdotool key ctrl+c
-    sleep 0.3
-    "$E2E_CLIPBOARD" 2>/dev/null
-}
-
-# e2e_answer_message <shot> <expected text> [key]: waits for a message box,
-# keeps a screenshot of it, checks that its text holds the expected text,
-# and answers it with the key (Return: its default button).
+# e2e_answer_message <shot> [key]: waits for a message box, keeps a
+# screenshot of it and answers it with the key (Return: its default
+# button). Its text cannot be read back here (a message box copies nothing
+# to the clipboard on X11); the screenshot shows it.
 e2e_answer_message() {
-    local shot=$1 expected=$2 key=${3:-Return} wid text
+    local shot=$1 key=${2:-Return} wid
     e2e_wait 30 e2e_has_other_window || e2e_fail "no message box ($shot)"
     sleep 0.5
     e2e_shot "$shot"
-    text=$(e2e_message_text) || text=""
-    case $text in
-        *"$expected"*) e2e_log "message box: $expected" ;;
-        *) e2e_fail "the message box does not say '$expected': '$text'" ;;
-    esac
     wid=$(e2e_other_windows | head -n 1)
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool key "$key"

@@ -80,8 +80,8 @@ e2e_type_field "${lowpass[@]}" 2500
 crossover_expected=00000000A8000000
 e2e_wait 20 e2e_live_is 1 $crossover_offset $crossover_expected ||
     e2e_fail "the crossover in the amplifier: $(e2e_live_bytes 1 $crossover_offset 8), not $crossover_expected"
-shown=$(e2e_copy_text "${lowpass[@]}") || e2e_fail "no text could be copied from the low-pass field"
-[ "$shown" = 2520 ] || e2e_fail "the low-pass field shows '$shown', not the table frequency 2520"
+e2e_wait 20 e2e_shows "${lowpass[@]}" 2520 ||
+    e2e_fail "the low-pass field shows '$E2E_SHOWN', not the table frequency 2520"
 e2e_shot lowpass-typed
 
 # Nothing else in the block changed.

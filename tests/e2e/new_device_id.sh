@@ -36,14 +36,15 @@ e2e_wait 20 eval '[ "$(e2e_dump_id 1)" = 7 ]' || e2e_fail "the amplifier did not
 e2e_sim_has "RX id 1 (wire 00) A1 write   cmd 21 settings" || e2e_fail "no settings write to ID 1"
 # The acknowledgement goes out from the old address.
 e2e_wait 10 e2e_sim_has "TX id 1 (wire 00) 51 ack     cmd 21 settings" || e2e_fail "the amplifier did not acknowledge"
-e2e_answer_message id-changed "设备ID更改为       7"
+# "设备ID更改为       7"
+e2e_answer_message id-changed
 
 # Polling goes on under the new ID, answered by the amplifier, and the
 # watchdog keeps the connection.
 polls_to_new() { grep -c "TX id 7 (wire 06) 52 data    cmd 2B status" "$E2E_SIM_LOG" || true; }
 e2e_wait 20 eval '[ "$(polls_to_new)" -ge 5 ]' || e2e_fail "the polls are not answered under ID 7"
-first_new=$(grep -n "RX id 7 (wire 06) A2 request cmd 2B" "$E2E_SIM_LOG" | head -n 1 | cut -d: -f1)
-tail -n +"$first_new" "$E2E_SIM_LOG" | grep -q "RX id 1 (wire 00)" &&
+changed_at=$(grep -n "A1 write   cmd 21 settings" "$E2E_SIM_LOG" | head -n 1 | cut -d: -f1)
+tail -n +$((changed_at + 1)) "$E2E_SIM_LOG" | grep -q "RX id 1 (wire 00)" &&
     e2e_fail "frames still go to ID 1 after the change"
 e2e_no_other_window || e2e_fail "a message appeared while polling under the new ID"
 e2e_shot polling-new-id

@@ -53,7 +53,8 @@ e2e_type_into "${name_field[@]}" "$name"
 e2e_click "$save_button" "${save_list[1]}"
 e2e_wait 20 eval '[ "$(e2e_dump 1 name 2)" = "$(e2e_name_hex "$name")" ]' ||
     e2e_fail "the name of group 2 in the amplifier: $(e2e_dump 1 name 2)"
-e2e_answer_message save-acknowledged "成功保存。"
+# "成功保存。"
+e2e_answer_message save-acknowledged
 e2e_sim_has "RX id 1 (wire 00) A1 write   cmd 27 .*group 2" || e2e_fail "no name write for group 2"
 [ "$(e2e_dump 1 group 2)" = "$stored" ] || e2e_fail "group 2 does not hold the settings in use"
 [ "$(e2e_dump 1 group 1)" != "$stored" ] || e2e_fail "group 1 was overwritten too"
@@ -76,7 +77,7 @@ e2e_wait 20 eval '[ "$(e2e_dump 1 live)" = "$stored" ]' ||
     e2e_fail "the block in use is not the stored group after the recall"
 e2e_wait 30 e2e_polling_again || e2e_fail "no polling after the recall"
 [ "$(e2e_dump 1 settings | cut -d' ' -f1)" = 2 ] || e2e_fail "the last loaded group is not 2"
-shown=$(e2e_copy_text "${lowpass[@]}") || e2e_fail "no text could be copied from the low-pass field"
-[ "$shown" = 2520 ] || e2e_fail "after the recall the low-pass field shows '$shown', not 2520"
+e2e_wait 20 e2e_shows "${lowpass[@]}" 2520 ||
+    e2e_fail "after the recall the low-pass field shows '$E2E_SHOWN', not 2520"
 e2e_shot recalled
 e2e_log "PASS"

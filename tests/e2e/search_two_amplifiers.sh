@@ -29,9 +29,9 @@ case $edition in
     b) caption="设备 ID  " ;;
 esac
 expected="${E2E_COM}--${caption}1 , ${E2E_COM}--${caption}5 , "
-listed=$(e2e_copy_text "${E2E_MEMO1[@]}") || e2e_fail "no text could be copied from the result list"
-e2e_log "result list: '$listed'"
-[ "$listed" = "$expected" ] || e2e_fail "the result list reads '$listed', not '$expected'"
+e2e_wait 20 e2e_shows "${E2E_MEMO1[@]}" "$expected" ||
+    e2e_fail "the result list reads '$E2E_SHOWN', not '$expected'"
+e2e_log "result list: '$E2E_SHOWN'"
 e2e_shot both-listed
 
 e2e_close_search_panel
