@@ -83,6 +83,7 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         {"--delay", number(o.delayMs, 0, 600000)},
         {"--block", text(o.blockFile)},
         {"--log", text(o.logFile)},
+        {"--dump", text(o.dumpFile)},
         {"--silent-after", optionalNumber(o.faults.silentAfterMs, 0, 1L << 40)},
         {"--drop-command", optionalNumber(o.faults.dropCommand, 0, 255, 16)},
         {"--fault-command", optionalNumber(o.faults.faultCommand, 0, 255, 16)},
@@ -161,6 +162,9 @@ Line and amplifiers:
                           (about 1.04 ms per byte)
   --log FILE              write the frame log to FILE instead of standard error
   --quiet                 no frame log
+  --dump FILE             keep FILE holding what every amplifier holds (live
+                          block, stored groups, names, settings) in hex,
+                          rewritten whole (by rename) after each change
   --force                 replace an existing link even if it leads to a device
 
 Faults (CMD is a command code in hex, e.g. 2B or 0x28):
@@ -183,8 +187,8 @@ shown ID and wire ID, kind, command, group, section, payload length and
 whether the check byte is right. Frames with a wrong check or end byte and
 unknown commands are ignored (and logged).
 
-Exit status: 0 after SIGTERM or SIGINT, 1 when the pseudo-terminal or the link
-cannot be made, 2 for a bad command line.
+Exit status: 0 after SIGTERM or SIGINT, 1 when the pseudo-terminal, the link
+or the dump file cannot be made, 2 for a bad command line.
 )";
 }
 

@@ -20,6 +20,7 @@ struct SimOptions {
     bool fast = false;
     std::string blockFile;  // single-group file for the block in use
     std::string logFile;    // empty: standard error
+    std::string dumpFile;   // the amplifiers' state after each change; empty: none
     bool quiet = false;     // no log at all
     bool force = false;     // replace a link that leads to a live device
     SimFaults faults;

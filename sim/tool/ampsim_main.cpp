@@ -18,6 +18,7 @@
 
 #include "amplifier_line.h"
 #include "block_file.h"
+#include "line_dump.h"
 #include "port_list.h"
 #include "pty_endpoint.h"
 #include "qt_scheduler.h"
@@ -119,9 +120,28 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // Only frames from the program change an amplifier, so a look after
+    // each batch of input is enough; unchanged state is not written again.
+    std::string lastDump;
+    auto dump = [&] {
+        if (options->dumpFile.empty()) return true;
+        std::string text = describeLine(line);
+        if (text == lastDump) return true;
+        if (!writeFileAtomically(options->dumpFile, text)) return false;
+        lastDump = std::move(text);
+        return true;
+    };
+    if (!dump()) {
+        std::fprintf(stderr, "ampsim: cannot write %s\n", options->dumpFile.c_str());
+        pty.removeLink();
+        return 1;
+    }
+
     auto takeInput = [&] {
         const auto bytes = pty.readAll();
-        if (!bytes.empty()) line.receive(bytes);
+        if (bytes.empty()) return;
+        line.receive(bytes);
+        dump();
     };
     auto followClients = [&] {
         const auto ev = pty.readClientEvents([&] {

@@ -33,7 +33,7 @@ e2e_init() {
         fi
     done
     mkdir -p "$E2E_OUT"
-    rm -f "$E2E_OUT/$E2E_NAME"-*.png
+    rm -f "$E2E_OUT/$E2E_NAME"-*.png "$E2E_OUT/$E2E_NAME"-ampsim.* "$E2E_OUT/$E2E_NAME"-program.out
     E2E_WORK=$(mktemp -d "/tmp/ampdesk-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
@@ -86,6 +86,7 @@ e2e_cleanup() {
         # Kept beside the screenshots for a look after a failure.
         cp "$E2E_WORK/sim.log" "$E2E_OUT/$E2E_NAME-ampsim.log" 2>/dev/null || true
         cp "$E2E_WORK/program.out" "$E2E_OUT/$E2E_NAME-program.out" 2>/dev/null || true
+        cp "$E2E_WORK/dump" "$E2E_OUT/$E2E_NAME-ampsim.dump" 2>/dev/null || true
         echo "--- last lines of the amplifier's log ($E2E_OUT/$E2E_NAME-ampsim.log):"
         tail -n 30 "$E2E_WORK/sim.log"
     fi
@@ -143,12 +144,13 @@ e2e_pick_link() {
 }
 
 # e2e_start_sim <ampsim> <options...>: the amplifier on E2E_LINK, logging to
-# $E2E_WORK/sim.log.
+# $E2E_WORK/sim.log, its state in $E2E_WORK/dump (e2e_dump).
 e2e_start_sim() {
     local sim=$1
     shift
     E2E_SIM_LOG=$E2E_WORK/sim.log
-    "$sim" --link "$E2E_LINK" --log "$E2E_SIM_LOG" "$@" 2>"$E2E_WORK/sim.err" &
+    E2E_DUMP=$E2E_WORK/dump
+    "$sim" --link "$E2E_LINK" --log "$E2E_SIM_LOG" --dump "$E2E_DUMP" "$@" 2>"$E2E_WORK/sim.err" &
     E2E_SIM_PID=$!
     e2e_started $E2E_SIM_PID
     E2E_SIM_START=$SECONDS
@@ -256,6 +258,8 @@ e2e_edition_layout() {
             # RzLabel35 in the editors' temperature box (600,184 + 64,22).
             E2E_PANEL_RECT=(7 448 727 262)
             E2E_PANEL_CLOSE=(684 688)
+            # Memo1 at 10,34 in the panel.
+            E2E_MEMO1=(117 502)
             E2E_TEMP_RECT=(671 654 54 16)
             # GroupBox3 (7,98) holds three boxes 192 wide at 4+196k,6, each
             # with two buttons at 10,9 and 10,38 (172x26): Button8/9,
@@ -273,6 +277,7 @@ e2e_edition_layout() {
             # 8,10+28k (106x24): Button6 k=2, Button7 3, Button4 4, Button5 5.
             E2E_PANEL_RECT=(7 232 727 200)
             E2E_PANEL_CLOSE=(720 243)
+            E2E_MEMO1=(117 286)
             E2E_TEMP_RECT=(677 188 48 16)
             E2E_BUTTON8_RECT=(619 12 106 24)
             E2E_BUTTON6=(672 80)
@@ -284,9 +289,9 @@ e2e_edition_layout() {
     esac
 }
 
-# Start-up: the program, its start-up search to the end, and its result
-# panel closed. Leaves the temperature label's start-up look in temp0.png.
-e2e_start_and_close_search() {
+# Start-up: the program and its start-up search to the end, with the result
+# panel shown.
+e2e_start_and_search() {
     local prog=$1 ports
     ports=$(e2e_port_estimate)
     e2e_start_program "$prog"
@@ -298,14 +303,26 @@ e2e_start_and_close_search() {
     e2e_shot search-ended
     e2e_sim_has "TX id 1 (wire 00) 52 data    cmd 2B status" ||
         e2e_fail "the start-up search did not reach the amplifier"
-    e2e_crop "${E2E_PANEL_RECT[@]}" "$E2E_WORK/panel.png"
     e2e_region_drawn "${E2E_PANEL_RECT[@]}" || e2e_fail "no search result panel"
+}
+
+# Closes the search result panel. Leaves the temperature label's look in
+# temp0.png.
+e2e_close_search_panel() {
+    e2e_crop "${E2E_PANEL_RECT[@]}" "$E2E_WORK/panel.png"
     e2e_click "${E2E_PANEL_CLOSE[@]}"
     e2e_wait 10 e2e_region_differs "${E2E_PANEL_RECT[@]}" "$E2E_WORK/panel.png" ||
         e2e_fail "the result panel did not close"
     sleep 0.5
     e2e_shot panel-closed
     e2e_crop "${E2E_TEMP_RECT[@]}" "$E2E_WORK/temp0.png"
+}
+
+# Start-up: the program, its start-up search to the end, and its result
+# panel closed.
+e2e_start_and_close_search() {
+    e2e_start_and_search "$1"
+    e2e_close_search_panel
 }
 
 e2e_handshake_done() {
@@ -372,4 +389,128 @@ e2e_answer_file_dialog() {
 e2e_polling_again() {
     awk '/ (RX|TX) / { if ($0 ~ /cmd 2B status/) { if ($0 ~ / TX /) n++ } else n = 0 }
          END { exit !(n >= 3) }' "$E2E_SIM_LOG"
+}
+
+# ---- Reading the amplifiers' state and the program's texts ----
+
+# The amplifiers' state as ampsim keeps it in its dump file (--dump, given by
+# e2e_start_sim): e2e_dump <amplifier number> <live | group G | name G | settings>.
+e2e_dump() {
+    local amp=$1 kind=$2 arg=${3:-}
+    [ -s "$E2E_DUMP" ] || return 1
+    if [ "$kind" = live ] || [ "$kind" = settings ]; then
+        awk -v a="$amp" -v k="$kind" '$1 == "amp" && $2 == a && $5 == k { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' "$E2E_DUMP"
+    else
+        awk -v a="$amp" -v k="$kind" -v g="$arg" '$1 == "amp" && $2 == a && $5 == k && $6 == g { print $7 }' "$E2E_DUMP"
+    fi
+}
+
+# The ID an amplifier has now.
+e2e_dump_id() { awk -v a="$1" '$1 == "amp" && $2 == a { print $4; exit }' "$E2E_DUMP"; }
+
+# e2e_bytes <hex text> <offset> <count>: bytes offset.. of a block, in hex.
+e2e_bytes() { echo "${1:$((2 * $2)):$((2 * $3))}"; }
+
+# e2e_live_bytes <amplifier> <offset> <count>
+e2e_live_bytes() { e2e_bytes "$(e2e_dump "$1" live)" "$2" "$3"; }
+
+# True when the live block of the amplifier has these bytes at the offset.
+e2e_live_is() {  # e2e_live_is <amplifier> <offset> <hex bytes>
+    local want=$3
+    [ "$(e2e_live_bytes "$1" "$2" $((${#want} / 2)))" = "$want" ]
+}
+
+# e2e_copy_text <client x> <y>: the text of a text control, by a click into it,
+# Ctrl+A and Ctrl+C, read back from the clipboard.
+e2e_copy_text() {
+    xdotool mousemove "$1" $(($2 + E2E_MENU)) click 1
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool key ctrl+c
+    sleep 0.3
+    xdotool mousemove 900 400
+    "$E2E_CLIPBOARD" 2>/dev/null
+}
+
+# e2e_shows <client x> <y> <text>: the control shows this text. Copied again
+# on each try, so that a busy program that took the keys late still counts;
+# the last copy is in E2E_SHOWN.
+e2e_shows() {
+    E2E_SHOWN=$(e2e_copy_text "$1" "$2") || E2E_SHOWN=""
+    [ "$E2E_SHOWN" = "$3" ]
+}
+
+# e2e_type_into <client x> <y> <text>: a click into a field and its text
+# replaced by typing. The text is selected with End, Shift+Home: some fields
+# discard Ctrl+A as a control character.
+e2e_type_into() {
+    xdotool mousemove "$1" $(($2 + E2E_MENU)) click 1
+    sleep 0.3
+    xdotool key End shift+Home
+    xdotool type --delay 60 "$3"
+    sleep 0.2
+    xdotool mousemove 900 400
+}
+
+# e2e_type_field <client x> <y> <text>: the same, then Enter.
+e2e_type_field() {
+    e2e_type_into "$@"
+    xdotool key Return
+    sleep 0.3
+}
+
+# e2e_drag <from x> <y> <to x> <y>: press, move in steps, release.
+e2e_drag() {
+    local x0=$1 y0=$(($2 + E2E_MENU)) x1=$3 y1=$(($4 + E2E_MENU)) i steps=12
+    xdotool mousemove "$x0" "$y0"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    for i in $(seq 1 $steps); do
+        xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.2
+    xdotool mousemove 900 400
+}
+
+# e2e_choose_entry <client x> <y> <n>: opens a drop-down list by a click and
+# moves n entries down from the chosen one (up for a negative n), then Enter.
+e2e_choose_entry() {
+    local n=$3 key=Down i
+    [ "$n" -lt 0 ] && key=Up && n=$((-n))
+    e2e_click "$1" "$2"
+    sleep 0.8
+    for ((i = 0; i < n; i++)); do
+        xdotool key "$key"
+        sleep 0.1
+    done
+    xdotool key Return
+    sleep 0.5
+}
+
+# e2e_answer_message <shot> [key]: waits for a message box, keeps a
+# screenshot of it and answers it with the key (Return: its default
+# button). Its text cannot be read back here (a message box copies nothing
+# to the clipboard on X11); the screenshot shows it.
+e2e_answer_message() {
+    local shot=$1 key=${2:-Return} wid
+    e2e_wait 30 e2e_has_other_window || e2e_fail "no message box ($shot)"
+    sleep 0.5
+    e2e_shot "$shot"
+    wid=$(e2e_other_windows | head -n 1)
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool key "$key"
+    e2e_wait 10 e2e_no_other_window || e2e_fail "the message box did not close ($shot)"
+}
+
+# The hex text of a name as the amplifier stores it: the characters, then
+# zero bytes up to 20.
+e2e_name_hex() {
+    local hex
+    hex=$(printf '%s' "$1" | od -An -tx1 | tr -d ' \n' | tr a-f A-F)
+    while [ ${#hex} -lt 40 ]; do hex=${hex}00; done
+    echo "$hex"
 }

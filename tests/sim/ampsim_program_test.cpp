@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "hex_text.h"
 #include "virtual_amplifier.h"
 
 extern char** environ;
@@ -214,6 +215,44 @@ TEST_F(AmpsimProgram, AnswersOnThePseudoTerminalAcrossReopeningsAndStopsCleanly)
     EXPECT_NE(log.find("RX id 5 (wire 04) A2 request cmd 2B status"), std::string::npos) << log;
     EXPECT_NE(log.find("TX id 3 (wire 02) 52 data    cmd 2B status"), std::string::npos) << log;
     EXPECT_NE(log.find("port closed"), std::string::npos) << log;
+}
+
+TEST_F(AmpsimProgram, DumpFileFollowsWhatTheAmplifiersTook) {
+    const fs::path dump = dir / "dump";
+    Ampsim sim(dir);
+    ASSERT_EQ(
+        sim.start({"--link", link.string(), "--ids", "1,5", "--quiet", "--dump", dump.string()}),
+        -1)
+        << sim.err();
+    // There from the start, with the factory block.
+    const auto liveOf = [](const std::string& text, const std::string& head) {
+        const auto at = text.find(head + " live ");
+        return at == std::string::npos ? std::string() : text.substr(at + head.size() + 6, 640);
+    };
+    const auto block = VirtualAmplifier::defaultBlock();
+    const std::string factory = toHex(std::vector<std::uint8_t>(block.begin(), block.end()));
+    EXPECT_EQ(liveOf(readText(dump), "amp 2 id 5"), factory);
+
+    Client c(link);
+    ASSERT_TRUE(c.isOpen());
+    c.send(DeviceFrame::sectionWrite(4, 0x0A, 0, {9, 8, 7, 6, 5, 4, 3, 2}).bytes());
+    std::string expected = factory;
+    expected.replace(2 * *VirtualAmplifier::sectionOffset(0x0A, 0), 16, "0908070605040302");
+    const auto deadline = Clock::now() + kPatience;
+    while (liveOf(readText(dump), "amp 2 id 5") != expected && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto text = readText(dump);
+    EXPECT_EQ(liveOf(text, "amp 2 id 5"), expected);
+    EXPECT_EQ(liveOf(text, "amp 1 id 1"), factory);
+    c.close();
+    EXPECT_EQ(sim.stop(), 0);
+
+    // A dump file that cannot be made stops the program before it starts.
+    Ampsim refused(dir);
+    EXPECT_EQ(refused.start({"--link", link.string(), "--quiet", "--dump",
+                             (dir / "missing" / "dump").string()}),
+              1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
 TEST_F(AmpsimProgram, BytesReachOnlyAnOpenPortAsOnARealLine) {

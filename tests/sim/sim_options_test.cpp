@@ -42,6 +42,8 @@ TEST(SimOptions, ReadsEveryOption) {
                     "f",
                     "--log",
                     "l",
+                    "--dump",
+                    "d",
                     "--quiet",
                     "--force",
                     "--silent-after",
@@ -68,6 +70,7 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_TRUE(o->fast);
     EXPECT_EQ(o->blockFile, "f");
     EXPECT_EQ(o->logFile, "l");
+    EXPECT_EQ(o->dumpFile, "d");
     EXPECT_TRUE(o->quiet);
     EXPECT_TRUE(o->force);
     EXPECT_EQ(o->faults.silentAfterMs, 5000);
@@ -95,6 +98,7 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--link", "x", "--chunk", "0"},
         {"--link", "x", "--fast=1"},  // a flag takes no value
         {"--link", "x", "--colour"},
+        {"--link", "x", "--dump", ""},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -108,28 +112,12 @@ TEST(SimOptions, HelpNeedsNoLinkAndDocumentsEveryOption) {
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->help);
     const auto help = SimOptions::helpText();
-    for (const char* option : {"--link",
-                               "--ids",
-                               "--temperature ",
-                               "--attenuation",
-                               "--temperature-setting",
-                               "--delay",
-                               "--fast",
-                               "--block",
-                               "--log",
-                               "--quiet",
-                               "--force",
-                               "--silent-after",
-                               "--drop-command",
-                               "--fault-command",
-                               "--late",
-                               "--chunk ",
-                               "--chunk-gap",
-                               "--noise",
-                               "--corrupt-check",
-                               "--help",
-                               "COM9",
-                               "SIGTERM"})
+    for (const char* option :
+         {"--link",  "--ids",    "--temperature ", "--attenuation",  "--temperature-setting",
+          "--delay", "--fast",   "--block",        "--log",          "--dump",
+          "--quiet", "--force",  "--silent-after", "--drop-command", "--fault-command",
+          "--late",  "--chunk ", "--chunk-gap",    "--noise",        "--corrupt-check",
+          "--help",  "COM9",     "SIGTERM"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
