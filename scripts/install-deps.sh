@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick
   fonts-wqy-microhei fonts-liberation
+  # the Debian package (cpack) and its test
+  dpkg-dev lintian desktop-file-utils
 )
 
 missing=()
