@@ -42,6 +42,8 @@ void WindowSearchView::revealMainGroups() {
 
 void WindowSearchView::showSearchResult(const SearchResult& result) {
     m_c.resultLabel->setText(qstr(result.label));
+    // An auto-sized label: the texts differ in length from the design caption.
+    m_c.resultLabel->adjustSize();
     QStringList lines;
     for (const auto& line : result.lines) lines << qstr(line);
     m_c.resultText->setPlainText(lines.join('\n'));

@@ -86,6 +86,20 @@ TEST_P(DevicesWindow, StartupSearchBringsUpTheWindowAndButton9ShowsItsResult) {
     EXPECT_FALSE(f.shown("RzGroupBox2"));
 }
 
+// The result label grows with its text as the design's auto-sized label did;
+// the longer "nothing found" texts were cut off after a few characters.
+TEST_P(DevicesWindow, AnEmptySearchShowsItsWholeMessage) {
+    answering = false;
+    w().Button8->click();
+    f.clock.advance(60000);
+    EXPECT_TRUE(f.shown("RzGroupBox2"));
+    EXPECT_FALSE(f.shown("Memo1"));
+    const QLabel* label = w().RzLabel6;
+    EXPECT_EQ(label->text(), GetParam() == Edition::A ? QStringLiteral("搜索结果：无")
+                                                      : QStringLiteral("请检查USB与连接线"));
+    EXPECT_GE(label->width(), label->sizeHint().width());
+}
+
 TEST_P(DevicesWindow, ConnectingThroughTheButtonShowsTheTemperature) {
     w().Button3->click();
     f.clock.advance(2000);
