@@ -44,11 +44,18 @@ hz=$(getconf CLK_TCK)
 start_ticks=$(ticks)
 start_ns=$(date +%s%N)
 rss_max=0
+# AMPDESK_PERF_OUT=<file>: also record a profile of the sampled window.
+perf_pid=""
+if [ -n "${AMPDESK_PERF_OUT:-}" ]; then
+    perf record -q -F 999 -g -p "$pid" -o "$AMPDESK_PERF_OUT" -- sleep "$duration" >/dev/null 2>&1 &
+    perf_pid=$!
+fi
 for _ in $(seq "$duration"); do
     sleep 1
     r=$(rss)
     [ "$r" -gt "$rss_max" ] && rss_max=$r
 done
+[ -n "$perf_pid" ] && wait "$perf_pid"
 end_ticks=$(ticks)
 end_ns=$(date +%s%N)
 rss_end=$(rss)
