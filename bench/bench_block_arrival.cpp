@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "bench_application.h"
 #include "block_codec.h"
 #include "connection_controller.h"
 #include "desk_core.h"
@@ -27,15 +28,6 @@ namespace {
 
 using namespace ampdesk;
 using Bytes = std::vector<std::uint8_t>;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "ampdesk_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 Bytes answerFrame(std::uint8_t command, Bytes payload) {
     DeviceFrame f;
@@ -73,7 +65,7 @@ Bytes blockAnswer(int variant) {
 
 struct ConnectedWindow {
     ConnectedWindow() : link(clock, backend) {
-        application();
+        benchApplication();
         backend.addDevice("/dev/ttyVA3");
         link.setPortResolver([](int n) -> std::optional<std::string> {
             if (n == 3) return "/dev/ttyVA3";
