@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "bench_application.h"
 #include "device_state.h"
 #include "eq_graph.h"
 #include "fake_serial_backend.h"
@@ -16,19 +17,10 @@ namespace {
 
 using namespace ampdesk;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "ampdesk_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // One step of dragging an EQ handle: the pointer moves, the band snaps to the
 // tables, its curve is recomputed and the whole plot is drawn again.
 void BM_DragStep(benchmark::State& state) {
-    application();
+    benchApplication();
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FakeSerialBackend backend;

@@ -66,15 +66,6 @@ SectionSums shelfSums(BandType type, double f0, double a) {
     return s;
 }
 
-void fillCurve(const SectionSums& s, const ColumnTerms& terms, CurveRow& row) {
-    double* out = row.data() + curveElement(kFirstCurveColumn);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kCurveColumns); ++i) {
-        const double c = terms.oneMinusCos[i];
-        const double sn = terms.sinOmega[i];
-        out[i] = curveLevelOfSquare(squaredNumerator(s, c, sn) / squaredDenominator(s, c, sn));
-    }
-}
-
 }  // namespace
 
 BandMarker DefaultBandMarker(int band) {
@@ -116,8 +107,8 @@ void ComputeBandCurve(BandType type, BandMarker marker, int qIndex, CurveRow& ro
         FlattenCurve(row);
         return;
     }
-    fillCurve(BandSectionSums(type, marker, qIndex),
-              type == BandType::Peq ? PeakingColumnTerms() : CurveColumnTerms(), row);
+    FillSectionCurve(BandSectionSums(type, marker, qIndex),
+                     type == BandType::Peq ? PeakingColumnTerms() : CurveColumnTerms(), row);
 }
 
 }  // namespace ampdesk

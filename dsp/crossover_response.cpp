@@ -178,16 +178,7 @@ std::array<SectionSums, 2> CrossoverSectionSums(FilterKind kind, int freqIndex, 
 
 void ComputeCrossoverCurve(FilterKind kind, int freqIndex, int alignment, CurveRow& row) {
     const auto [s0, s1] = CrossoverSectionSums(kind, freqIndex, alignment);
-    const ColumnTerms& terms = CurveColumnTerms();
-    double* out = row.data() + curveElement(kFirstCurveColumn);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kCurveColumns); ++i) {
-        const double c = terms.oneMinusCos[i];
-        const double sn = terms.sinOmega[i];
-        // The two sections' levels add, so their squared gains multiply.
-        const double num = squaredNumerator(s0, c, sn) * squaredNumerator(s1, c, sn);
-        const double den = squaredDenominator(s0, c, sn) * squaredDenominator(s1, c, sn);
-        out[i] = curveLevelOfSquare(num / den);
-    }
+    FillSectionCurve(s0, s1, CurveColumnTerms(), row);
 }
 
 }  // namespace ampdesk

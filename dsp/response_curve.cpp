@@ -8,9 +8,6 @@ namespace ampdesk {
 
 namespace {
 
-const double kLn101 = std::log(101.0);
-const double kLevelPerLnSquare = 20.0 / kLn101;
-
 ColumnTerms makeColumnTerms(double halfAngleFactor) {
     ColumnTerms t{};
     for (int x = kFirstCurveColumn; x <= kLastCurveColumn; ++x) {

@@ -67,7 +67,18 @@ inline double squaredDenominator(const SectionSums& s, double oneMinusCos, doubl
 // Sets the plot columns of a curve to 0.0; other elements are left alone.
 void FlattenCurve(CurveRow& row);
 
+// ln(101) as the library's log gives it, and the level of a unit of ln m^2.
+inline constexpr double kLn101 = 4.61512051684126;
+inline constexpr double kLevelPerLnSquare = 20.0 / kLn101;
+
 // CurveLevel of a magnitude given as its square: 20 ln(m^2) / ln(101).
 double curveLevelOfSquare(double squaredMagnitude);
+
+// Fills the plot columns of a row with the level of one section, or of two in
+// cascade, at the given column terms. Agrees with curveLevelOfSquare of the
+// squared magnitude to a few units in the last place (curve_levels.cpp).
+void FillSectionCurve(const SectionSums& s, const ColumnTerms& terms, CurveRow& row);
+void FillSectionCurve(const SectionSums& first, const SectionSums& second, const ColumnTerms& terms,
+                      CurveRow& row);
 
 }  // namespace ampdesk

@@ -70,13 +70,19 @@ const std::array<QRgb, 6> EqGraph::kBandColors = {qRgb(255, 252, 0), qRgb(255, 0
 
 EqGraph::EqGraph(TForm1& form) : m_form(form) {
     for (int b = 0; b < 24; ++b) m_markers[static_cast<std::size_t>(b)] = DefaultBandMarker(b % 6);
+    m_form.Image5->setBeforePaint([this] { drawPending(); });
+}
+
+EqGraph::~EqGraph() {
+    m_form.Image5->setBeforePaint({});
 }
 
 QImage& EqGraph::canvas() {
     return m_form.Image5->canvas();
 }
 
-const QImage& EqGraph::plot() const {
+const QImage& EqGraph::plot() {
+    drawPending();
     return m_form.Image5->canvas();
 }
 
@@ -119,22 +125,31 @@ void EqGraph::DrawPlotGrid(int width, int height) {
 }
 
 void EqGraph::ClearPlot() {
+    drawPending();
     canvas() = m_background;
     update();
 }
 
 void EqGraph::DrawSectionTotal(bool applyBypass) {
+    drawPending();
     const int s = m_form.editing().CurrentSection;
     if (s < 0 || s > kSectionMaster) return;
-    if (applyBypass && m_form.edition() == Edition::A) {
-        // A ticked bypass box flattens the stored curve of its band of the
-        // section drawn; it stays flat until the band is computed again.
-        const auto& bypassed = m_form.editing().BandBypass;
-        for (int b = 0; b < 6; ++b)
-            if (bypassed[static_cast<std::size_t>(b)])
-                FlattenCurve(m_curves.BandCurve[static_cast<std::size_t>(s * 6 + b)]);
-    }
+    if (applyBypass) flattenBypassedBands(s);
+    drawTotal(s);
+}
 
+void EqGraph::flattenBypassedBands(int s) {
+    if (m_form.edition() != Edition::A || s < 0 || s > kSectionMaster) return;
+    // A ticked bypass box flattens the stored curve of its band of the
+    // section drawn; it stays flat until the band is computed again.
+    const auto& bypassed = m_form.editing().BandBypass;
+    for (int b = 0; b < 6; ++b)
+        if (bypassed[static_cast<std::size_t>(b)])
+            FlattenCurve(m_curves.BandCurve[static_cast<std::size_t>(s * 6 + b)]);
+}
+
+void EqGraph::drawTotal(int s) {
+    if (s < 0 || s > kSectionMaster) return;
     const CurveRow* rows[8];
     for (int b = 0; b < 6; ++b) rows[b] = &m_curves.BandCurve[static_cast<std::size_t>(s * 6 + b)];
     rows[6] = &m_curves.HighPassCurve[static_cast<std::size_t>(s)];
@@ -154,6 +169,11 @@ void EqGraph::DrawSectionTotal(bool applyBypass) {
 }
 
 void EqGraph::DrawBandMarkers(int section) {
+    drawPending();
+    drawMarkers(section);
+}
+
+void EqGraph::drawMarkers(int section) {
     if (section < 0 || section > kSectionMaster) return;
     QPainter p(&canvas());
     for (int b = 0; b < 6; ++b) {
@@ -184,26 +204,38 @@ void EqGraph::RecomputeBand(int type) {
     const EqBand& band = m_form.state().band(flat);
     BandMarker& marker = m_markers[static_cast<std::size_t>(flat)];
     marker = PlaceBandMarker(band.FreqIndex, type == 0 ? band.PeakGain : band.ShelfGain);
-    ClearPlot();
     ComputeBandCurve(static_cast<BandType>(type), marker, band.QIndex,
                      m_curves.BandCurve[static_cast<std::size_t>(flat)]);
-    DrawSectionTotal();
-    DrawBandMarkers(m_form.editing().CurrentSection);
+    flattenBypassedBands(m_form.editing().CurrentSection);
+    requestRedraw();
+}
+
+void EqGraph::requestRedraw() {
+    m_redrawPending = true;
+    m_pendingSection = m_form.editing().CurrentSection;
+    update();
+}
+
+void EqGraph::drawPending() {
+    if (!m_redrawPending) return;
+    m_redrawPending = false;
+    canvas() = m_background;
+    drawTotal(m_pendingSection);
+    drawMarkers(m_pendingSection);
 }
 
 void EqGraph::recomputeCrossover(int channel, FilterSide side) {
     if (channel < 0 || channel > kSectionMaster) return;
     const auto c = static_cast<std::size_t>(channel);
     const DeviceState& state = m_form.state();
-    ClearPlot();
     if (side == FilterSide::HighPass)
         ComputeHighPassCurve(state.hpf(channel).FreqIndex, state.hpf(channel).Alignment,
                              m_curves.HighPassCurve[c]);
     else
         ComputeLowPassCurve(state.lpf(channel).FreqIndex, state.lpf(channel).Alignment,
                             m_curves.LowPassCurve[c]);
-    DrawSectionTotal();
-    DrawBandMarkers(m_form.editing().CurrentSection);
+    flattenBypassedBands(m_form.editing().CurrentSection);
+    requestRedraw();
 }
 
 void EqGraph::Image5MouseDown(int x, int y) {

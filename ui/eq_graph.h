@@ -14,10 +14,16 @@ class TForm1;
 // The EQ plot Image5: the grid drawn once, the open section's total
 // response, and the six band handles that can be dragged. Every change redraws
 // the whole plot into the picture's off-screen image, which the picture then
-// copies to the screen.
+// copies to the screen. A recomputed curve only marks the plot for redrawing:
+// the redraw is done once, before the picture is painted or read, so that the
+// 32 curves of a parameter block (or a burst of drag steps) cost one redraw.
+// The picture is always what drawing at every recompute would have made.
 class EqGraph {
 public:
     explicit EqGraph(TForm1& form);
+    ~EqGraph();
+    EqGraph(const EqGraph&) = delete;
+    EqGraph& operator=(const EqGraph&) = delete;
 
     // ---- Drawing ----
     // Builds PlotBackground: the fill, the frame, the level and frequency
@@ -37,10 +43,12 @@ public:
 
     // ---- Curves ----
     // Places the handle of CurrentBand on its table values, recomputes the
-    // band's curve with the shape of type (0 PEQ, 1 LS, 2 HS) and redraws.
+    // band's curve with the shape of type (0 PEQ, 1 LS, 2 HS), flattens the
+    // bypassed bands of the open section (edition A) and marks the plot for
+    // redrawing.
     void RecomputeBand(int type);
     // Recomputes one crossover curve of channel 0..3 from its stored filter
-    // and redraws the open section.
+    // and marks the open section for redrawing, as above.
     void recomputeCrossover(int channel, FilterSide side);
 
     // ---- Mouse ----
@@ -49,7 +57,11 @@ public:
     void Image5MouseUp();
 
     const QImage& PlotBackground() const { return m_background; }
-    const QImage& plot() const;
+    // The plot as shown; a redraw still pending is done first.
+    const QImage& plot();
+    // Does the pending redraw, if any: the plot, the total and the handles of
+    // the section that was open when it was requested.
+    void drawPending();
     ResponseCurves& curves() { return m_curves; }
     std::array<BandMarker, 24>& BandMarkers() { return m_markers; }
 
@@ -68,11 +80,17 @@ public:
 private:
     void update();
     QImage& canvas();
+    void flattenBypassedBands(int section);
+    void drawTotal(int section);
+    void drawMarkers(int section);
+    void requestRedraw();
 
     TForm1& m_form;
     QImage m_background;
     ResponseCurves m_curves;
     std::array<BandMarker, 24> m_markers;
+    bool m_redrawPending = false;
+    int m_pendingSection = 0;
 };
 
 }  // namespace ampdesk

@@ -23,6 +23,7 @@ void PictureBox::setCanvasSize(int width, int height) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
+    if (m_beforePaint) m_beforePaint();
     QPainter p(this);
     const QRect r = event->rect();
     p.fillRect(r, palette().color(QPalette::Window));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace ampdesk {
 
@@ -21,6 +22,9 @@ public:
     void setPicture(const QImage& image);
     // A blank picture of the given size.
     void setCanvasSize(int width, int height);
+    // Runs before each paint, for an owner that draws into the canvas only
+    // when the picture is about to be shown.
+    void setBeforePaint(std::function<void()> hook) { m_beforePaint = std::move(hook); }
 
 signals:
     void mouseDown(Qt::MouseButton button, int x, int y);
@@ -35,6 +39,7 @@ protected:
 
 private:
     QImage m_canvas;
+    std::function<void()> m_beforePaint;
 };
 
 }  // namespace ampdesk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -16,6 +17,12 @@ void PrintTo(const BandMarker& m, std::ostream* os) {
 }
 
 namespace {
+
+std::string scientific(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+}
 
 double at(const CurveRow& row, int x) {
     return row[static_cast<std::size_t>(curveElement(x))];
@@ -139,8 +146,8 @@ TEST(BandCurve, AgreesWithAnIndependentEvaluation) {
             }
         }
     }
-    RecordProperty("worstPrototypeError", std::to_string(worst));
-    RecordProperty("worstLiteralError", std::to_string(worstLiteral));
+    RecordProperty("worstPrototypeError", scientific(worst));
+    RecordProperty("worstLiteralError", scientific(worstLiteral));
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "reference_response.h"
 
 namespace ampdesk {
 namespace {
+
+std::string scientific(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+}
 
 double at(const CurveRow& row, int x) {
     return row[static_cast<std::size_t>(curveElement(x))];
@@ -110,8 +117,8 @@ TEST(CrossoverCurve, AgreesWithAnIndependentEvaluation) {
             }
         }
     }
-    RecordProperty("worstPrototypeError", std::to_string(worst));
-    RecordProperty("worstLiteralError", std::to_string(worstLiteral));
+    RecordProperty("worstPrototypeError", scientific(worst));
+    RecordProperty("worstLiteralError", scientific(worstLiteral));
 }
 
 }  // namespace

@@ -124,6 +124,24 @@ TEST_F(GraphA, FlatTotalOnTheZeroRowBendsAtTheLowPassOffPosition) {
     EXPECT_NE(plotPixel(713, 86), kRed);
 }
 
+// Recomputed curves are drawn once, when the picture is painted (or read):
+// what the screen shows after a burst of recomputes is the plot an eager
+// redraw of the open section makes.
+TEST_F(GraphA, PaintingAfterRecomputesShowsTheFullRedraw) {
+    f.showActive();
+    setMasterBand(2, 100, 150);
+    setMasterBand(3, 140, 90);
+    graph.CurrentBand = 3;  // an output band: stored, not drawn
+    graph.RecomputeBand(0);
+    const QImage shown =
+        static_cast<PictureBox*>(image)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    graph.redrawSection();
+    const QImage eager = graph.plot().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), eager.size());
+    EXPECT_TRUE(shown == eager);
+    EXPECT_EQ(plotPixel(300, totalRow(300)), kRed);
+}
+
 TEST_F(GraphA, HandlesAreDrawnInTheBandColours) {
     for (int b = 0; b < 6; ++b) {
         const BandMarker& m = marker(18 + b);
