@@ -1,5 +1,7 @@
 #include "send_scheduler.h"
 
+#include <algorithm>
+
 #include "block_codec.h"
 #include "device_frame.h"
 #include "eq_scales.h"
@@ -30,6 +32,9 @@ SendScheduler::SendScheduler(ProtocolContext& context) : m_ctx(context) {
     auto& t = m_ctx.timers;
     auto& s = m_ctx.scheduler;
     t.sendTimer = s.createTimer("sendTimer", 10, [this] { scanTick(); });
+    // An empty queue makes the scan a no-op: the program need not wake a
+    // hundred times a second for it. Marking a message wakes the scan.
+    t.sendTimer->setIdleWhile([this] { return !queued(); });
     t.Timer7 = s.createTimer("Timer7", 200, [this] { sendTick(); });
     t.Timer4 = s.createTimer("Timer4", 300, [this] { restartTick(); });
 }
@@ -53,6 +58,7 @@ void SendScheduler::MarkSection(int type) {
     if (type == kSettingsWrite) link.RxHexBuffer.clear();
     m_slots[type] = buildSlot(type);
     m_flags[type] = true;
+    m_ctx.timers.sendTimer->wake();
     if (type == kSettingsWrite && !m_ctx.ids.broadcast() && m_ctx.ids.ShownId >= 1 &&
         m_ctx.ids.ShownId <= 255) {
         m_ctx.ids.DeviceId = static_cast<std::uint8_t>(m_ctx.ids.ShownId - 1);
@@ -75,6 +81,11 @@ void SendScheduler::MarkCrossover(int channel) {
 
 void SendScheduler::MarkSettingsRequest() {
     m_flags[kSettingsRequest] = true;
+    m_ctx.timers.sendTimer->wake();
+}
+
+bool SendScheduler::queued() const {
+    return std::find(m_flags.begin(), m_flags.end(), true) != m_flags.end();
 }
 
 void SendScheduler::ClearQueue() {

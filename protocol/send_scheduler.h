@@ -54,6 +54,8 @@ public:
     static int messageTypeOfCrossover(int channel);
 
     bool pending(int messageType) const;
+    // True while some message waits for the scan.
+    bool queued() const;
     // The MessageType waiting for Timer7; 0 when none.
     int CurrentType() const { return m_currentType; }
     // The frame built by the last mark of a type 1..36 (empty before).

@@ -24,8 +24,8 @@ void TimerBase::setEnabled(bool on) {
         disarm();
 }
 
-void TimerBase::fire() {
-    if (!m_enabled || m_inHandler || !m_handler) return;
+bool TimerBase::fire() {
+    if (!m_enabled || m_inHandler || !m_handler) return true;
     m_inHandler = true;
     bool destroyed = false;
     m_destroyed = &destroyed;
@@ -33,9 +33,10 @@ void TimerBase::fire() {
     // operation that ends and releases its own time-out).
     auto handler = m_handler;
     handler();
-    if (destroyed) return;
+    if (destroyed) return false;
     m_destroyed = nullptr;
     m_inHandler = false;
+    return true;
 }
 
 }  // namespace ampdesk

@@ -24,6 +24,13 @@ public:
     virtual void setEnabled(bool on) = 0;
     virtual void setHandler(std::function<void()> handler) = 0;
 
+    // While idle() holds, a tick would find nothing to do, so the clock may
+    // let such ticks pass without waking the program (the event loop does;
+    // the virtual clock runs every tick). wake() says that work may have
+    // arrived: the next tick then comes where the period would have put it.
+    virtual void setIdleWhile(std::function<bool()> idle) { (void)idle; }
+    virtual void wake() {}
+
     void start() { setEnabled(true); }
     void stop() { setEnabled(false); }
 };
@@ -71,8 +78,9 @@ public:
     bool inHandler() const { return m_inHandler; }
 
 protected:
-    // Called by the clock when a period has elapsed.
-    void fire();
+    // Called by the clock when a period has elapsed; false when the handler
+    // destroyed the timer.
+    bool fire();
     virtual void arm() = 0;     // (re)start the period from now
     virtual void disarm() = 0;  // stop ticking
 

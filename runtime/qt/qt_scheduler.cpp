@@ -1,6 +1,7 @@
 #include "qt_scheduler.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
@@ -14,15 +15,49 @@ public:
     QtTimer(std::string name, int interval, std::function<void()> handler)
         : TimerBase(std::move(name), interval, std::move(handler)) {
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { fire(); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { tick(); });
+        m_sinceTick.start();
+    }
+
+    void setIdleWhile(std::function<bool()> idle) override { m_idle = std::move(idle); }
+
+    void wake() override {
+        if (!m_asleep || !enabled()) return;
+        m_asleep = false;
+        // Back on the grid of the ticks that were let pass.
+        const qint64 period = periodMs();
+        m_timer.start(static_cast<int>(period - m_sinceTick.elapsed() % period));
     }
 
 protected:
-    void arm() override { m_timer.start(std::max(interval(), 1)); }
-    void disarm() override { m_timer.stop(); }
+    void arm() override {
+        m_asleep = false;
+        m_sinceTick.restart();
+        m_timer.start(periodMs());
+    }
+    void disarm() override {
+        m_asleep = false;
+        m_timer.stop();
+    }
 
 private:
+    int periodMs() const { return std::max(interval(), 1); }
+
+    void tick() {
+        m_sinceTick.restart();
+        // The first tick after a wake may have been short; the period resumes.
+        if (m_timer.interval() != periodMs()) m_timer.start(periodMs());
+        if (!fire()) return;  // the handler destroyed the timer
+        if (enabled() && m_idle && m_idle()) {
+            m_timer.stop();
+            m_asleep = true;
+        }
+    }
+
     QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    std::function<bool()> m_idle;
+    bool m_asleep = false;
 };
 
 }  // namespace

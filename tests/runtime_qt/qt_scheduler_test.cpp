@@ -74,6 +74,36 @@ TEST(QtScheduler, TimerKeepsVclSemantics) {
     EXPECT_FALSE(t->enabled());
 }
 
+// An idle timer stops waking the program but stays enabled; a wake brings
+// its ticks back, and ticks that find work keep it awake.
+TEST(QtScheduler, AnIdleTimerSleepsUntilWoken) {
+    QtScheduler scheduler;
+    int work = 0;
+    int ticks = 0;
+    auto t = scheduler.createTimer("sendTimer", 10, [&] {
+        ++ticks;
+        if (work > 0) --work;
+    });
+    t->setIdleWhile([&] { return work == 0; });
+    t->start();
+    scheduler.pumpWait(150);
+    EXPECT_EQ(ticks, 1);  // the first tick finds nothing and sleeps
+    EXPECT_TRUE(t->enabled());
+    work = 3;
+    t->wake();
+    scheduler.pumpWait(200);
+    EXPECT_EQ(ticks, 4);  // three ticks of work, then asleep again
+    EXPECT_EQ(work, 0);
+    // Stopped and started again, it ticks as any timer does.
+    t->stop();
+    t->wake();
+    scheduler.pumpWait(60);
+    EXPECT_EQ(ticks, 4);
+    t->start();
+    scheduler.pumpWait(60);
+    EXPECT_EQ(ticks, 5);
+}
+
 TEST(QtScheduler, AHandlerMayDestroyItsOwnTimer) {
     QtScheduler scheduler;
     int fired = 0;
