@@ -1,0 +1,243 @@
+// Writes the seed corpus of the fuzz targets: answers as the virtual
+// amplifier sends them, in the batches and with the operations that the
+// program meets, and files as the program's own writers write them.
+//
+//   fuzz_seed_corpus <corpus folder>
+//
+// makes <folder>/<target>/seed-<name> for every target.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "eight_group_file.h"
+#include "hex_text.h"
+#include "single_group_file.h"
+#include "virtual_amplifier.h"
+
+namespace {
+
+using namespace ampdesk;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+// The link target's control bytes (see fuzz_link_dispatch.cpp).
+enum Flag : std::uint8_t {
+    kInitialData = 0x01,
+    kSingleSave = 0x02,
+    kPresetLoad = 0x04,
+    kCollecting = 0x08,
+    kIdChangeAck = 0x10,
+    kPresetSaveAck = 0x20,
+    kSearch = 0x40,
+    kPolling = 0x80,
+};
+enum Setup : std::uint8_t { kProbeOne = 0x20, kConfirm = 0x40, kEditionB = 0x80 };
+
+struct Batch {
+    Bytes bytes;
+    int ms = 60;  // past the link's gather pause
+};
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Control bytes and batches as the link target reads them; batches longer
+// than a split allows are cut with no time between the pieces.
+Bytes linkInput(std::uint8_t flags, std::uint8_t setup, const std::vector<Batch>& batches) {
+    constexpr std::size_t kSplits = 6;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> splits;
+    Bytes data;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const auto& batch = batches[b];
+        data = data + batch.bytes;
+        if (b + 1 == batches.size()) break;  // the last batch is the rest
+        std::size_t left = batch.bytes.size();
+        while (left > 255) {
+            splits.push_back({255, 0});
+            left -= 255;
+        }
+        splits.push_back({static_cast<std::uint8_t>(left), static_cast<std::uint8_t>(batch.ms)});
+    }
+    if (splits.size() > kSplits) throw std::runtime_error("too many batches for one input");
+    Bytes input{flags, setup};
+    for (std::size_t i = 0; i < kSplits; ++i) {
+        const auto s = i < splits.size() ? splits[i] : std::pair<std::uint8_t, std::uint8_t>{0, 0};
+        input.push_back(s.first);
+        input.push_back(s.second);
+    }
+    return input + data;
+}
+
+void write(const fs::path& file, const std::string& contents) {
+    std::ofstream out(file, std::ios::binary);
+    out << contents;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+void write(const fs::path& file, const Bytes& contents) {
+    write(file, std::string(contents.begin(), contents.end()));
+}
+
+VirtualAmplifier amplifier() {
+    VirtualAmplifier amp(3);
+    auto block = VirtualAmplifier::defaultBlock();
+    for (std::size_t k = 0; k < block.size(); k += 13) block[k] = static_cast<std::uint8_t>(k);
+    amp.setLiveBlock(block);
+    for (int g = 1; g <= VirtualAmplifier::kGroupCount; ++g) {
+        auto stored = VirtualAmplifier::defaultBlock();
+        stored[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(g);
+        amp.setStoredGroup(g, stored);
+        VirtualAmplifier::Name name{};
+        const std::string text = "Group " + std::to_string(g);
+        std::copy(text.begin(), text.end(), name.begin());
+        amp.setGroupName(g, name);
+    }
+    amp.setTemperatureReading(1800);
+    amp.setAttenuation(3);
+    return amp;
+}
+
+void linkSeeds(const fs::path& dir) {
+    auto amp = amplifier();
+    const Bytes status = amp.statusAnswer().bytes();
+    const Bytes settings = amp.settingsAnswer().bytes();
+    const Bytes block = amp.blockAnswer().bytes();
+    const Bytes names = amp.namesAnswer().bytes();
+    const Bytes group1 = amp.storedGroupAnswer(1).bytes();
+    const Bytes group20 = amp.storedGroupAnswer(20).bytes();
+    std::array<std::uint8_t, 8> ownSettings{};
+    const auto settingsPayload = amp.settingsAnswer().Payload;
+    std::copy_n(settingsPayload.begin(), ownSettings.size(), ownSettings.begin());
+    const Bytes idAck =
+        amp.handle(DeviceFrame::settingsWrite(amp.wireId(), ownSettings)).answer->bytes();
+    const Bytes saveAck =
+        amp.handle(DeviceFrame::presetNameWrite(amp.wireId(), 1, {'A'})).answer->bytes();
+    const Bytes noise{0x00, 0x13, 0xA5, 0xA5, 0x17};
+    const Bytes unknown = DeviceFrame{2, DeviceFrame::kData, 0, 0x30, 0, Bytes(40, 0x5A)}.bytes();
+
+    const Bytes statusHead(status.begin(), status.begin() + 9);
+    const Bytes statusTail(status.begin() + 9, status.end());
+    Bytes unknowns;
+    for (int i = 0; i < 10; ++i) unknowns = unknowns + unknown;
+
+    struct Seed {
+        const char* name;
+        std::uint8_t flags;
+        std::uint8_t setup;
+        std::vector<Batch> batches;
+    };
+    const std::vector<Seed> seeds = {
+        {"status", 0, 0, {{status}}},
+        {"status-polling-b", kPolling, kEditionB, {{status, 250}, {status}}},
+        {"settings-then-status", 0, 0, {{settings + status}}},
+        {"status-then-settings", 0, kEditionB, {{status + settings}}},
+        {"status-split", 0, 0, {{statusHead, 60}, {statusTail}}},
+        {"status-merged-before-gather", 0, 0, {{statusHead, 10}, {statusTail}}},
+        {"connect-block-names", 0, 0, {{block, 200}, {names}}},
+        {"connect-block-names-b", kPolling, kEditionB, {{block, 200}, {names, 100}, {settings}}},
+        {"block-initial-data", kInitialData | kSingleSave, 0, {{block}}},
+        {"block-single-save", kSingleSave, kConfirm, {{block}}},
+        {"block-single-save-b", kSingleSave, kConfirm | kEditionB, {{block}}},
+        {"block-preset-load", kPresetLoad, 0, {{block}}},
+        {"stored-group-last", kCollecting, 19 | kConfirm, {{group20}}},
+        {"stored-groups-two-b", kCollecting, 18 | kConfirm | kEditionB, {{group1}, {group20}}},
+        {"stored-group-not-collecting", 0, 0, {{group1}}},
+        {"id-ack-then-group", kIdChangeAck | kCollecting, 5, {{idAck + group1}}},
+        {"id-ack-then-status", kIdChangeAck, 0, {{idAck + status}}},
+        {"save-ack", kPresetSaveAck, kEditionB, {{saveAck}}},
+        {"ack-not-pending", 0, 0, {{saveAck + idAck}}},
+        {"noise-then-status", 0, 0, {{noise, 60}, {status}}},
+        {"search-status", kSearch, kProbeOne, {{status}}},
+        {"unknown-overflow", 0, 0, {{unknowns, 60}, {status}}},
+        {"names-alone", 0, kEditionB, {{names}}},
+        {"watchdog-silence", kPolling, 0, {{Bytes{}, 255}, {Bytes{}, 255}, {Bytes{}}}},
+    };
+    for (const auto& s : seeds)
+        write(dir / (std::string("seed-") + s.name), linkInput(s.flags, s.setup, s.batches));
+}
+
+std::string lowerCase(std::string text) {
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The block text of the amplifier with this ID, whose byte sum modulo 4
+// (the single-group target's choice of load and edition) is wanted.
+std::string singleBlockWithSum(unsigned wanted) {
+    auto amp = amplifier();
+    for (int id = 1; id <= 255; ++id) {
+        amp.setShownId(id);
+        const std::string text = SingleGroupFile::write(toHex(amp.blockAnswer().bytes()));
+        if (std::accumulate(text.begin(), text.end(), 0u) % 4 == wanted) return text;
+    }
+    throw std::runtime_error("no block with that sum");
+}
+
+void singleSeeds(const fs::path& dir) {
+    for (unsigned choice = 0; choice < 4; ++choice)
+        write(dir / ("seed-written-" + std::to_string(choice)), singleBlockWithSum(choice));
+    const std::string file = singleBlockWithSum(0);
+    const std::string line = file.substr(0, file.size() - 2);
+    write(dir / "seed-lower-case", lowerCase(file));
+    write(dir / "seed-three-lines-lf",
+          line.substr(0, 20) + "\n" + line.substr(20, 640) + "\n" + line.substr(660) + "\n");
+    write(dir / "seed-lone-cr", line.substr(0, 300) + "\r" + line.substr(300));
+    write(dir / "seed-trailing-blank", line + " \r\n");
+    write(dir / "seed-blank-lines", std::string("\r\n\r\n"));
+    write(dir / "seed-not-hex", line.substr(0, 662) + "GG\r\n");
+}
+
+void eightSeeds(const fs::path& dir) {
+    auto amp = amplifier();
+    std::vector<std::string> lines;
+    for (std::uint8_t g = 1; g <= VirtualAmplifier::kGroupCount; ++g)
+        lines.push_back(toHex(amp.storedGroupAnswer(g).bytes()));
+    const std::string file = EightGroupFile::write(lines);
+    write(dir / "seed-written", file);
+    amp.setShownId(4);
+    lines.clear();
+    for (std::uint8_t g = 1; g <= VirtualAmplifier::kGroupCount; ++g)
+        lines.push_back(toHex(amp.storedGroupAnswer(g).bytes()));
+    write(dir / "seed-written-other-id", EightGroupFile::write(lines));
+    write(dir / "seed-lower-case-no-final-break", lowerCase(file.substr(0, file.size() - 2)));
+    std::string lf = file;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+    write(dir / "seed-lf", lf);
+    write(dir / "seed-blank-21st-line", file + "\r\n");
+    write(dir / "seed-19-lines", file.substr(0, 19 * 666));
+    write(dir / "seed-single-group", singleBlockWithSum(0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_seed_corpus <corpus folder>\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const std::pair<const char*, void (*)(const fs::path&)> targets[] = {
+        {"fuzz_link_dispatch", linkSeeds},
+        {"fuzz_single_group_file", singleSeeds},
+        {"fuzz_eight_group_file", eightSeeds},
+    };
+    try {
+        for (const auto& [name, make] : targets) {
+            fs::create_directories(root / name);
+            make(root / name);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
