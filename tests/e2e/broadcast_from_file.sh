@@ -9,11 +9,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "broadcast-from-file-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin broadcast-from-file "$@"
 [ "$edition" = a ] || e2e_fail "this journey follows edition A's broadcast layout"
 
 # RzButton8 in RzGroupBox10 (150,8; button 6,10 48x62) of GroupBox2 (7,2).

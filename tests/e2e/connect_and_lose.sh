@@ -7,11 +7,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "connect-and-lose-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin connect-and-lose "$@"
 
 e2e_start_xvfb
 if [ "$edition" = a ]; then e2e_pick_link 0 1; else e2e_pick_link 1 0; fi

@@ -17,6 +17,17 @@ E2E_STEP=0
 
 e2e_log() { echo "[$(date +%H:%M:%S)] $*"; }
 
+# e2e_begin <test name> <a|b> <program> <ampsim> [screenshot dir]: the
+# arguments every journey takes; sets edition, program and ampsim, then
+# e2e_init "<test name>-<edition>" and the edition's layout.
+e2e_begin() {
+    edition=$2
+    program=$3
+    ampsim=$4
+    e2e_init "$1-$edition" "${5:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
+    e2e_edition_layout "$edition"
+}
+
 # e2e_init <test name> <screenshot dir>
 e2e_init() {
     E2E_NAME=$1

@@ -10,11 +10,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "eq-drag-and-crossover-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin eq-drag-and-crossover "$@"
 
 # Image5 (the graph) in the client area, the low-pass field RzEdit206, and
 # the block offsets of the edited section's band 1 and crossover.

@@ -8,11 +8,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "files-round-trip-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin files-round-trip "$@"
 
 e2e_start_xvfb
 e2e_pick_link 0 1

@@ -8,11 +8,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "new-device-id-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin new-device-id "$@"
 
 # The ID box RzGroupBox15 at 216,8 in GroupBox2 (7,2): RzEdit2 8,36 (50x22),
 # Button1 62,35 (46x24). The edit: edition B's master polarity button

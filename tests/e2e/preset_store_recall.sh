@@ -10,11 +10,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "preset-store-recall-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin preset-store-recall "$@"
 
 # The preset box RzGroupBox4 at 338,8 in GroupBox2 (7,2): load list
 # RzComboBox10 52,12 (128x22), load button RzButton9 at width-66,11 (58x25),

@@ -6,11 +6,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-edition=$1
-program=$2
-ampsim=$3
-e2e_init "search-two-amplifiers-$edition" "${4:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
-e2e_edition_layout "$edition"
+e2e_begin search-two-amplifiers "$@"
 
 e2e_start_xvfb
 e2e_pick_link 0 1
