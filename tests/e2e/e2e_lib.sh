@@ -440,7 +440,8 @@ e2e_copy_text() {
     xdotool key ctrl+c
     sleep 0.3
     xdotool mousemove 900 400
-    "$E2E_CLIPBOARD" 2>/dev/null
+    # On the X display, whatever platform the caller's environment names.
+    QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$E2E_CLIPBOARD" 2>/dev/null
 }
 
 # e2e_shows <client x> <y> <text>: the control shows this text. Copied again
