@@ -32,6 +32,7 @@ public:
     void receive(std::span<const std::uint8_t> bytes, int ms);
 
 private:
+    // What the port list holds; before the core, which reads it at once.
     std::vector<std::string> m_ports;
 
 public:
