@@ -24,10 +24,6 @@
 #include "desk_core.h"
 #include "program.h"
 #include "protocol_engine.h"
-#include "qt_dialogs.h"
-#include "qt_file_store.h"
-#include "qt_scheduler.h"
-#include "qt_serial_backend.h"
 #include "serial_link.h"
 #include "tform1.h"
 
@@ -67,13 +63,9 @@ int main(int argc, char* argv[]) {
         if (args[i] == "--edition") edition = args[i + 1] == "B" ? Edition::B : Edition::A;
     }
 
-    QtScheduler scheduler;
-    QtDialogs dialogs;
-    QtSerialBackend backend;
-    QtFileStore files;
-    SerialLink link(scheduler, backend);
-    TForm1 window(edition, {scheduler, dialogs, link, files, systemPortNames});
-    dialogs.setParent(&window);
+    ProgramServices services;
+    TForm1 window(edition, services.window());
+    services.dialogs.setParent(&window);
     window.show();
 
     ProtocolEngine& engine = window.engine();
@@ -95,7 +87,7 @@ int main(int argc, char* argv[]) {
     auto connected = [&] { return engine.timers().Timer1->enabled(); };
     // The first use of the button after the start disconnects (nothing is
     // open); afterwards it reads "disconnected".
-    if (link.PortOpen() || !window.RzComboBox1->isEnabled()) {
+    if (services.link.PortOpen() || !window.RzComboBox1->isEnabled()) {
         std::fprintf(stderr, "a port is open after the start-up search\n");
         return 1;
     }
@@ -119,7 +111,7 @@ int main(int argc, char* argv[]) {
         // Disconnect once the button's lock is over, and wait out the next.
         waitFor([&] { return window.Button3->isEnabled(); }, 3000);
         QTest::mouseClick(window.Button3, Qt::LeftButton);
-        waitFor([&] { return window.Button3->isEnabled() && !link.PortOpen(); }, 3000);
+        waitFor([&] { return window.Button3->isEnabled() && !services.link.PortOpen(); }, 3000);
         pause(200);
     }
     std::sort(times.begin(), times.end());

@@ -13,6 +13,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 cpack=$2
 shots=$3
+# e2e_stop: TERM, then KILL if it lingers.
+. "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 log() { echo "[$(date +%H:%M:%S)] $*"; }
 fail() {
@@ -34,20 +36,9 @@ work=$(mktemp -d /tmp/ampdesk-package.XXXXXX)
 pids=()
 cleanup() {
   local rc=$? i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do e2e_stop "${pids[i]}"; done
   rm -rf "$work"
   exit $rc
-}
-stop() {  # TERM, then KILL if it lingers
-  local pid=$1 i
-  kill -0 "$pid" 2>/dev/null || return 0
-  kill -TERM "$pid" 2>/dev/null || true
-  for i in $(seq 30); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -211,7 +202,7 @@ for entry in "${entries[@]}"; do
   echo "  window $wid: $(xdotool getwindowname "$wid" 2>/dev/null || true)"
   import -window "$wid" "$shots/$name.png" 2>/dev/null || import -window root "$shots/$name.png" ||
     fail "$name: no screenshot"
-  stop "$pid"
+  e2e_stop "$pid"
 done
 
 log "done; screenshots in $shots"
