@@ -59,9 +59,6 @@ public:
     const QImage& PlotBackground() const { return m_background; }
     // The plot as shown; a redraw still pending is done first.
     const QImage& plot();
-    // Does the pending redraw, if any: the plot, the total and the handles of
-    // the section that was open when it was requested.
-    void drawPending();
     ResponseCurves& curves() { return m_curves; }
     std::array<BandMarker, 24>& BandMarkers() { return m_markers; }
 
@@ -84,6 +81,9 @@ private:
     void drawTotal(int section);
     void drawMarkers(int section);
     void requestRedraw();
+    // Does the pending redraw, if any: the plot, the total and the handles of
+    // the section that was open when it was requested.
+    void drawPending();
 
     TForm1& m_form;
     QImage m_background;
