@@ -86,6 +86,9 @@ void ConnectionController::connect() {
     m_transfer.hideProgressBox();
     m_transfer.enableGroups({WindowGroup::Strip, WindowGroup::ConnectionBar, WindowGroup::FileBox,
                              WindowGroup::EqFrame, WindowGroup::BandTable});
+    // Whatever still runs from before (a transfer's late restart) would poll
+    // into the handshake and wipe its answers.
+    m_engine.timers().stopPollingAndScan();
     m_engine.ClearQueue();
     if (link.PortOpen()) {
         link.Close();
@@ -145,11 +148,9 @@ void ConnectionController::disconnect() {
         m_initialDataLock = false;
         m_transfer.UnlockPanels();
     }
+    // With the send cycle: a send under way would restart polling on the
+    // closed link, and its polls would spoil the next handshake.
     t.stopPollingAndScan();
-    // A send under way would restart polling on the closed link, and its polls
-    // would spoil the next handshake.
-    t.Timer7->stop();
-    t.Timer4->stop();
     m_engine.flags().setInitialData(false);
     m_engine.flags().setIdChangeAckPending(false);
     t.chcon->stop();

@@ -2,6 +2,7 @@
 
 #include "broadcast_mode.h"
 #include "id_assignment.h"
+#include "protocol_texts.h"
 
 namespace ampdesk {
 
@@ -18,11 +19,17 @@ void IdAssignmentController::Button1Click(const std::string& text) {
         if (plan.message) m_dialogs.showMessage(devicesText(*plan.message, edition));
         return;
     }
+    if (const auto refusal = m_engine.settingsWriteRefusal()) {
+        m_connection.setAssignedIdText(IdAssignment::fieldText(ids));
+        m_dialogs.showMessage(protocolText(*refusal, edition));
+        return;
+    }
     m_engine.flags().setIdChangeAckPending(true);
     ids.ShownId = plan.newShownId;
-    // The write is built now, for the address in use; marking it moves the
-    // program to the new address (not in broadcast) and selects it in the list.
-    m_engine.MarkSection(SendScheduler::kSettingsWrite);
+    // The write is built for the address in use and goes out now, after what
+    // was marked before; it moves the program to the new address and selects
+    // it in the list.
+    m_engine.sender().writeSettingsNow();
     ids = plan.idsAfter;
     if (plan.listIndex) m_view.selectDeviceIdEntry(*plan.listIndex);
 }

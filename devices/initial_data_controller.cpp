@@ -105,6 +105,8 @@ void InitialDataController::heldBlockReady() {
 }
 
 void InitialDataController::copyHeldBlock() {
+    // The copied block supersedes anything still queued.
+    m_engine.beginTransfer(SendScheduler::EarlierEdits::Drop);
     const auto generation = m_engine.link().generation();
     if (!writeHeldBlockTwice(kSecondWritePauseMs)) return;
     applyHeldBlock(generation);
@@ -116,7 +118,11 @@ void InitialDataController::Button11Click() {
     m_engine.timers().stopPollingAndScan();
     auto& held = m_engine.data().HeldBlockText;
     held.clear();
+    const auto generation = link.generation();
     const auto path = m_dialogs.getOpenFileName(SingleGroupFile::dialogOptions(m_edition));
+    // The dialog is modal: a line that dropped meanwhile gets no copy, and
+    // its progress timer would later unlock the next connection's panels.
+    if (link.generation() != generation || !link.PortOpen()) return;
     if (!path) return;
     const auto lines = m_files.readLines(*path);
     if (!lines.ok) {
@@ -131,7 +137,7 @@ void InitialDataController::Button11Click() {
     }
     held = contents.blockText;
     startCopying(*m_timer342);
-    const auto generation = link.generation();
+    m_engine.beginTransfer(SendScheduler::EarlierEdits::Drop);
     if (!writeHeldBlockTwice(kHeaderPauseMs)) return;
     applyHeldBlock(generation);
 }

@@ -36,7 +36,8 @@ void EightGroupTransfer::Button4Click() {
     if (!link.PortOpen() || m_clickRunning) return;
     const BusyScope busy(m_clickRunning);
     if (m_engine.edition() == Edition::B) m_view.ClosePanel();
-    m_engine.timers().stopPollingAndScan();
+    // Edits go out first: nothing else may come between the requests.
+    m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
     if (!pauseOnSameLink(m_engine, kStartPauseMs)) return;
     link.RxHexBuffer.clear();
     m_requests = 0;
@@ -92,7 +93,7 @@ void EightGroupTransfer::saveTimedOut() {
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
     // Replies still coming in are collected; the 20th opens the dialog.
-    m_engine.timers().startPollingAndScan();
+    m_engine.resumeOnSameLink(m_saveGeneration);
     m_dialogs.showMessage(presetsText(PresetsText::Overtime, m_engine.edition()));
 }
 
@@ -138,10 +139,10 @@ void EightGroupTransfer::Button5Click() {
     m_loadLines = std::move(contents.blockTexts);
     m_transfer.showProgressBox(PresetTransfer::kProgressLeft, PresetTransfer::kProgressTop);
     m_transfer.LockPanels();
-    if (editionA) {
-        timers.Timer1->stop();
-        timers.intimer->stop();
-    }
+    // The stored groups leave the settings in use alone, so the edits made
+    // so far still count: they go out now, and nothing else may come between
+    // a group's header and its payload.
+    m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
     m_written = 0;
     m_loadGeneration = generation;
     m_timer10->start();
@@ -178,7 +179,8 @@ void EightGroupTransfer::endLoad(bool restartPolling) {
     m_timer10->stop();
     m_written = 0;
     m_loadLines.clear();
-    if (restartPolling) m_engine.timers().Timer1->start();
+    // The names answer restarts both too; without it edits would wait forever.
+    if (restartPolling) m_engine.resumeOnSameLink(m_loadGeneration);
     if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();

@@ -9,6 +9,7 @@
 namespace ampdesk {
 
 namespace {
+using EarlierEdits = SendScheduler::EarlierEdits;
 constexpr int kLoadPauseMs = 50;
 constexpr int kSavePauseMs = 100;
 }  // namespace
@@ -29,7 +30,11 @@ void PresetTransfer::RzButton9Click() {
     if (m_engine.edition() == Edition::B) m_view.ClosePanel();
     auto& flags = m_engine.flags();
     flags.setPresetLoadPending(true);
-    m_engine.timers().stopPollingAndScan();
+    // The loaded block supersedes the edits still queued; with no entry
+    // chosen nothing is loaded and they go out first.
+    const bool loads =
+        PresetName::loadRequest(m_engine.ids().DeviceId, m_view.loadListIndex()).has_value();
+    m_engine.beginTransfer(loads ? EarlierEdits::Drop : EarlierEdits::Send);
     if (!pauseOnSameLink(m_engine, kLoadPauseMs)) {
         flags.setPresetLoadPending(false);
         return;
@@ -40,7 +45,7 @@ void PresetTransfer::RzButton9Click() {
     if (!request) {
         // No entry chosen: nothing to ask for.
         flags.setPresetLoadPending(false);
-        m_engine.timers().startPollingAndScan();
+        m_engine.resumeOnSameLink(link.generation());
         return;
     }
     sendFrame(link, *request);
@@ -65,7 +70,8 @@ void PresetTransfer::RzButton10Click() {
     const int index = m_view.saveListIndex();
     const auto frame = PresetName::saveFrame(m_engine.ids().DeviceId, index, name);
     if (!frame) return;  // no entry chosen
-    m_engine.timers().stopPollingAndScan();
+    // The group stores the settings in use: the edits made so far first.
+    m_engine.beginTransfer(EarlierEdits::Send);
     m_engine.flags().setPresetSaveAckPending(true);
     sendFrame(link, *frame);
 
@@ -77,8 +83,9 @@ void PresetTransfer::RzButton10Click() {
     if (index < PresetName::kListEntries)
         m_view.setLoadListEntry(index, PresetName::loadListEntry(names, index));
 
-    if (!pauseOnSameLink(m_engine, kSavePauseMs)) return;
-    m_engine.timers().startPollingAndScan();
+    const auto generation = link.generation();
+    m_engine.scheduler().pumpWait(kSavePauseMs);
+    m_engine.resumeOnSameLink(generation);
 }
 
 bool PresetTransfer::RzEdit1KeyPress(char32_t key) {
@@ -130,8 +137,7 @@ void PresetTransfer::loadTimedOut() {
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
     // Closed or replaced meanwhile: the connection has its own state now.
-    if (m_engine.link().generation() != m_loadGeneration) return;
-    m_engine.timers().startPollingAndScan();
+    if (!m_engine.resumeOnSameLink(m_loadGeneration)) return;
     m_dialogs.showMessage(presetsText(PresetsText::Overtime, m_engine.edition()));
 }
 

@@ -27,6 +27,7 @@ SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialog
                                            SingleGroupFile::dialogOptions(engine.edition()),
                                            engine.data().RzMemo1);
     m_timer12 = s.createTimer("Timer12", 800, [this] { progressTick(); });
+    m_saveTimeout = s.createTimer("singleSaveTimeout", kSaveTimeoutMs, [this] { saveTimedOut(); });
 }
 
 void SingleGroupTransfer::Button6Click() {
@@ -34,7 +35,8 @@ void SingleGroupTransfer::Button6Click() {
     if (!link.PortOpen() || m_running) return;
     const BusyScope busy(m_running);
     m_transfer.LockPanels();
-    m_engine.timers().stopPollingAndScan();
+    // The file is to hold what the window shows: the edits made so far first.
+    m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
     m_engine.flags().setSingleSavePending(true);
     if (!pauseOnSameLink(m_engine, kRequestPauseMs)) {
         m_engine.flags().setSingleSavePending(false);
@@ -46,8 +48,10 @@ void SingleGroupTransfer::Button6Click() {
     link.TxBytes.clear();
     sendFrame(link, DeviceFrame::blockRequest(m_engine.ids().DeviceId));
     m_saveGeneration = link.generation();
-    // Polling stays stopped until the answer comes: it would be saved, not
-    // applied, whatever asked for it.
+    // Polling stays stopped until the answer comes (it would be saved, not
+    // applied, whatever asked for it), or until the time-out gives up on it.
+    m_saveTimeout->stop();
+    m_saveTimeout->start();
     const bool sameLink = pauseOnSameLink(m_engine, kRequestPauseMs);
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
@@ -96,12 +100,9 @@ void SingleGroupTransfer::Button7Click() {
     m_progress = 0;
     m_loadGeneration = generation;
     m_timer12->start();
-    if (editionA) {
-        timers.stopPollingAndScan();
-    } else {
-        timers.Timer1->stop();
-        timers.intimer->stop();
-    }
+    // The file's block supersedes the edits still queued; nothing may come
+    // between the header and its payload, nor after them.
+    m_engine.beginTransfer(SendScheduler::EarlierEdits::Drop);
     auto& sender = m_engine.sender();
     sender.WriteBlockHeader(SendScheduler::kSettingsInUse);
     if (!pauseOnSameLink(m_engine, kHeaderPauseMs)) return abandonLoad();
@@ -111,12 +112,7 @@ void SingleGroupTransfer::Button7Click() {
     m_engine.ApplyBlockText();
     link.RxHexBuffer.clear();
     if (!pauseOnSameLink(m_engine, kStorePauseMs)) return abandonLoad();
-    // Edition A stopped the send scheduler too; without it edits made after
-    // the load would never be sent.
-    if (editionA)
-        timers.startPollingAndScan();
-    else
-        timers.Timer1->start();
+    m_engine.resumeOnSameLink(generation);
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
 }
@@ -138,6 +134,17 @@ void SingleGroupTransfer::progressTick() {
     if (m_progress >= 10) m_timer12->stop();
 }
 
+void SingleGroupTransfer::saveTimedOut() {
+    m_saveTimeout->stop();
+    auto& flags = m_engine.flags();
+    if (!flags.singleSavePending()) return;
+    // Without the flag cleared the next block of any kind would go to a
+    // file, and with polling off edits would never be sent.
+    flags.setSingleSavePending(false);
+    if (!m_engine.resumeOnSameLink(m_saveGeneration)) return;
+    m_dialogs.showMessage(presetsText(PresetsText::Overtime, m_engine.edition()));
+}
+
 void SingleGroupTransfer::parameterBlockArrived() {
     // A save whose answer never came must not take the block of a later
     // connection: that one is to be applied, or the connect never ends.
@@ -148,6 +155,7 @@ void SingleGroupTransfer::parameterBlockArrived() {
 
 void SingleGroupTransfer::blockForFile(const std::string& blockLine) {
     m_engine.flags().setSingleSavePending(false);
+    m_saveTimeout->stop();
     auto& memo = m_engine.data().RzMemo1;
     if (m_engine.edition() == Edition::A) {
         memo.assign(1, blockLine);

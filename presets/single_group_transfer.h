@@ -29,8 +29,12 @@ public:
     // The block the save asked for has arrived.
     void blockForFile(const std::string& blockLine);
 
+    // How long a save waits for the block it asked for.
+    static constexpr int kSaveTimeoutMs = 5000;
+
 private:
     void progressTick();
+    void saveTimedOut();
     // The load's end when the link went away during one of its pauses.
     void abandonLoad();
 
@@ -45,6 +49,7 @@ private:
     std::uint64_t m_loadGeneration = 0;     // the link the load writes to
     std::unique_ptr<Timer> m_fsaveDialog3;  // 10 ms: the save dialog, after the pass
     std::unique_ptr<Timer> m_timer12;       // 800 ms: the load's progress
+    std::unique_ptr<Timer> m_saveTimeout;   // the save's answer did not come
 };
 
 }  // namespace ampdesk

@@ -65,8 +65,12 @@ void Dispatcher::consume(std::size_t count) {
         buffer.erase(0, count);
 }
 
-void Dispatcher::startPollingAndScan() {
-    m_ctx.timers.startPollingAndScan();
+void Dispatcher::resumeOnSameLink(std::uint64_t generation) {
+    // The event may have opened a modal dialog, during which the connection
+    // can end (the port watch disconnects an unplugged adapter): polls on a
+    // closed link would spoil the next connect's handshake.
+    const auto& link = m_ctx.link;
+    if (link.generation() == generation && link.PortOpen()) m_ctx.timers.startPollingAndScan();
 }
 
 void Dispatcher::settingsStep() {
@@ -109,8 +113,9 @@ void Dispatcher::storedGroupStep() {
     m_ctx.data.RzMemo1.push_back(buffer.substr(0, kBlockAnswer));
     consume(kBlockAnswer);
     if (m_ctx.flags.countCollected() < kStoredGroups) return;
+    const auto generation = m_ctx.link.generation();
     m_ctx.events.storedGroupsCollected();
-    startPollingAndScan();
+    resumeOnSameLink(generation);
 }
 
 bool Dispatcher::blockStep() {
@@ -127,17 +132,20 @@ bool Dispatcher::blockStep() {
         case Route::SaveToFile: {
             std::string line = buffer.substr(0, kBlockAnswer);
             buffer.clear();
+            const auto generation = link.generation();
             m_ctx.events.blockForFile(line);
-            startPollingAndScan();
+            resumeOnSameLink(generation);
             return true;
         }
-        case Route::ApplyPresetLoad:
+        case Route::ApplyPresetLoad: {
             m_blocks.ApplyLiveBlock();
             m_ctx.view.disableConnectionLists();
             m_sender.MarkSettingsRequest();
+            const auto generation = link.generation();
             m_ctx.events.presetLoadAnswered();
-            startPollingAndScan();
+            resumeOnSameLink(generation);
             return true;
+        }
         default:
             break;
     }

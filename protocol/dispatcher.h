@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ private:
 
     bool headerIs(std::size_t pos, std::string_view text) const;
     void consume(std::size_t count);
-    void startPollingAndScan();
+    void resumeOnSameLink(std::uint64_t generation);
 
     ProtocolContext& m_ctx;
     BlockApplier& m_blocks;

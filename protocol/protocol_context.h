@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "connection_ids.h"
 #include "device_state.h"
 #include "dialogs.h"
@@ -47,6 +49,10 @@ struct ProtocolContext {
     OperationFlags flags;
     TransferData data;
     ProtocolTimers timers;
+    // The link generation on which the amplifier last answered the settings
+    // request (0: never). A settings write echoes that answer, so it may only
+    // go out on the same connection.
+    std::uint64_t settingsLink = 0;
 };
 
 }  // namespace ampdesk

@@ -16,4 +16,27 @@ ProtocolEngine::~ProtocolEngine() {
     m_ctx.link.setDispatcher({});
 }
 
+bool ProtocolEngine::resumeOnSameLink(std::uint64_t generation) {
+    const auto& link = m_ctx.link;
+    if (link.generation() != generation || !link.PortOpen()) return false;
+    m_ctx.timers.startPollingAndScan();
+    return true;
+}
+
+bool ProtocolEngine::settingsReadOnThisLink() const {
+    const auto& link = m_ctx.link;
+    return link.PortOpen() && m_ctx.settingsLink == link.generation();
+}
+
+}  // namespace ampdesk
+
+namespace ampdesk {
+
+std::optional<ProtocolText> ProtocolEngine::settingsWriteRefusal() {
+    if (m_ctx.ids.broadcast()) return ProtocolText::SettingsWriteInBroadcast;
+    if (settingsReadOnThisLink()) return std::nullopt;
+    m_sender.MarkSettingsRequest();
+    return ProtocolText::SettingsNotReadYet;
+}
+
 }  // namespace ampdesk

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "block_applier.h"
 #include "dispatcher.h"
 #include "protocol_context.h"
+#include "protocol_texts.h"
 #include "send_scheduler.h"
 #include "status_poller.h"
 
@@ -45,6 +48,23 @@ public:
     void MarkBand(int flatBand) { m_sender.MarkBand(flatBand); }
     void MarkSettingsRequest() { m_sender.MarkSettingsRequest(); }
     void ClearQueue() { m_sender.ClearQueue(); }
+
+    // A transfer takes the line (see SendScheduler::beginTransfer).
+    void beginTransfer(SendScheduler::EarlierEdits earlier) { m_sender.beginTransfer(earlier); }
+    // The end of a transfer: polling and the send scan run again, but only on
+    // the link the transfer began on and while it is still open; false when
+    // it is gone (a later connect sets up its own).
+    bool resumeOnSameLink(std::uint64_t generation);
+    // The amplifier's settings were read on the link open now: a settings
+    // write may echo them.
+    bool settingsReadOnThisLink() const;
+    // Why a settings write may not go out now, if it may not. It echoes the
+    // last settings answer, which must come from this connection: bytes of
+    // another amplifier, or zeros, would be written into this one. Broadcast
+    // never gets an answer (and the write's ID would go to every amplifier
+    // on the line); otherwise the settings are asked for, so that a retry
+    // goes through.
+    std::optional<ProtocolText> settingsWriteRefusal();
 
 private:
     ProtocolContext m_ctx;

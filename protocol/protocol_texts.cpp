@@ -13,8 +13,8 @@ struct TextPair {
 };
 
 // Edition A and edition B side by side, exactly as shown.
-const std::array<TextPair, 10>& table() {
-    static const std::array<TextPair, 10> texts = {{
+const std::array<TextPair, 12>& table() {
+    static const std::array<TextPair, 12> texts = {{
         {ProtocolText::LinkLost, "中断。", "连接已中断"},
         {ProtocolText::ConnectTimeout, "连接超时，请正确该用户的设备ID。",
          "连接超时.请确保该设备ID是正确的。               "},
@@ -26,6 +26,10 @@ const std::array<TextPair, 10>& table() {
         {ProtocolText::MasterPolarityMinus, "相位 -", "-"},
         {ProtocolText::MasterPolarityPlusFile, "Pol(+)", "+"},
         {ProtocolText::MasterPolarityMinusFile, "Pol(-)", "-"},
+        {ProtocolText::SettingsWriteInBroadcast, "广播模式下不能更改设备设置，请单独连接设备。",
+         "广播模式下不能更改设备设置，请单独连接设备。"},
+        {ProtocolText::SettingsNotReadYet, "尚未读取设备设置，请稍后再试。",
+         "尚未读取设备设置，请稍后再试。"},
     }};
     return texts;
 }

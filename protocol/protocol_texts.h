@@ -18,6 +18,10 @@ enum class ProtocolText {
     MasterPolarityMinus,     //
     MasterPolarityPlusFile,  // master polarity after a block written from a file or staged
     MasterPolarityMinusFile,
+    // A settings write refused: it echoes the amplifier's settings, and
+    // carries the ID every addressed amplifier takes.
+    SettingsWriteInBroadcast,  // nobody answers the settings request
+    SettingsNotReadYet,        // asked for; a retry goes through
 };
 
 const std::string& protocolText(ProtocolText id, Edition edition);

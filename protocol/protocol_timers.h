@@ -22,11 +22,15 @@ struct ProtocolTimers {
     std::unique_ptr<Timer> Timer7;     // 200 ms send
     std::unique_ptr<Timer> Timer4;     // 300 ms restart
 
-    // Polling and the send scheduler, as transfers stop and restart them.
+    // Polling and the whole send cycle, as disconnects and transfers stop
+    // them: a send or restart left pending would write a section frame or
+    // restart polling in the middle of whatever follows.
     void stopPollingAndScan() {
         Timer1->stop();
         sendTimer->stop();
         intimer->stop();
+        Timer7->stop();
+        Timer4->stop();
     }
     void startPollingAndScan() {
         Timer1->start();

@@ -92,6 +92,27 @@ void SendScheduler::ClearQueue() {
     m_flags.fill(false);
 }
 
+void SendScheduler::beginTransfer(EarlierEdits earlier) {
+    const int taken = m_currentType;
+    m_currentType = 0;
+    m_ctx.timers.stopPollingAndScan();
+    if (taken == kSettingsRequest) m_flags[kSettingsRequest] = true;
+    if (earlier == EarlierEdits::Drop) {
+        const bool settingsRequest = m_flags[kSettingsRequest];
+        ClearQueue();
+        m_flags[kSettingsRequest] = settingsRequest;
+        return;
+    }
+    if (!m_ctx.link.PortOpen()) return;
+    // In the order the scan would have sent them: the taken one first.
+    if (taken >= 1 && taken <= kMasterCrossover) writeMessage(taken);
+    for (int type = 1; type <= kMasterCrossover; ++type) {
+        if (!m_flags[type]) continue;
+        m_flags[type] = false;
+        writeMessage(type);
+    }
+}
+
 bool SendScheduler::pending(int type) const {
     return type >= 1 && type <= kQueueSize && m_flags[type];
 }
@@ -136,6 +157,15 @@ std::vector<std::uint8_t> SendScheduler::frameFor(int type) const {
     return {};
 }
 
+void SendScheduler::writeSettingsNow() {
+    beginTransfer(EarlierEdits::Send);
+    MarkSection(kSettingsWrite);
+    if (!m_flags[kSettingsWrite]) return;  // not marked: the port is closed
+    m_flags[kSettingsWrite] = false;
+    writeMessage(kSettingsWrite);
+    m_ctx.timers.Timer4->start();
+}
+
 void SendScheduler::scanTick() {
     if (!m_ctx.link.PortOpen()) return;
     for (int type = 1; type <= kQueueSize; ++type) {
@@ -165,14 +195,19 @@ void SendScheduler::sendTick() {
         return;
     }
     t.Timer7->stop();
+    writeMessage(m_currentType);
+    m_currentType = 0;
+    t.Timer4->start();
+}
+
+void SendScheduler::writeMessage(int type) {
+    auto& link = m_ctx.link;
     // sendBytes replaces TxBytes; an unknown type leaves it empty and writes nothing.
-    const auto frame = frameFor(m_currentType);
+    const auto frame = frameFor(type);
     sendBytes(link, frame);
     // Broadcast: every amplifier on the line gets it twice.
     if (m_ctx.ids.broadcast()) sendBytes(link, frame);
     countResetProgress();
-    m_currentType = 0;
-    t.Timer4->start();
 }
 
 void SendScheduler::countResetProgress() {
@@ -229,12 +264,6 @@ bool SendScheduler::WriteBlockPayload(int target) {
     bytes.push_back(DeviceFrame::kEnd);
     sendBytes(m_ctx.link, bytes);
     return true;
-}
-
-void SendScheduler::WriteBlock(int target, int pauseMs) {
-    WriteBlockHeader(target);
-    m_ctx.scheduler.pumpWait(pauseMs);
-    WriteBlockPayload(target);
 }
 
 }  // namespace ampdesk

@@ -50,6 +50,28 @@ public:
     // All 50 flags cleared. A message already taken stays with Timer7.
     void ClearQueue();
 
+    // What becomes of the messages marked before a transfer takes the line.
+    enum class EarlierEdits {
+        // Written now, before anything of the transfer: the amplifier must
+        // hold what the window shows before it is asked for its settings or
+        // stores them.
+        Send,
+        // Dropped: the transfer's data supersedes them.
+        Drop,
+    };
+    // A transfer takes the line: nothing but its own frames may reach the
+    // port until it ends. Polling, the watchdog and the whole send cycle
+    // stop (a message taken by Timer7 is sent or dropped with the others);
+    // the settings request stays pending, since its answer would land inside
+    // the transfer.
+    void beginTransfer(EarlierEdits earlier);
+    // An ID change: the settings write goes out at once, after everything
+    // marked before it (built for the present address, which the amplifier
+    // still has), and the cycle resumes after its usual pause, so that what
+    // is marked later reaches the new address only once the amplifier has
+    // taken it. Moves DeviceId as MarkSection does.
+    void writeSettingsNow();
+
     static int messageTypeOfBand(int flatBand);
     static int messageTypeOfCrossover(int channel);
 
@@ -64,18 +86,18 @@ public:
     // Whole-block write of HeldBlockText to target 25 (settings in use,
     // command 0x28) or stored group 1..20 (command 0x29), in two writes: the
     // 10 header bytes, then after a pause of the caller's choice the 320
-    // payload bytes, the check byte over both parts and AA. The caller stops
-    // polling and the scan first.
+    // payload bytes, the check byte over both parts and AA. The caller takes
+    // the line first (beginTransfer).
     void WriteBlockHeader(int target);
     // Nothing while PortOpen is false, for another target, or when
     // HeldBlockText holds no payload.
     bool WriteBlockPayload(int target);
-    void WriteBlock(int target, int pauseMs);
 
 private:
     void scanTick();
     void sendTick();
     void restartTick();
+    void writeMessage(int messageType);
     void countResetProgress();
     std::vector<std::uint8_t> frameFor(int messageType) const;
     std::vector<std::uint8_t> buildSlot(int messageType) const;

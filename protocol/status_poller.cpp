@@ -88,6 +88,7 @@ void StatusPoller::HandleSettings() {
     s.SettingsByte1 = static_cast<std::uint8_t>(payloadByte(1));
     s.SettingsByte2 = static_cast<std::uint8_t>(payloadByte(2));
     s.TempSettingIndex = payloadByte(5);
+    m_ctx.settingsLink = m_ctx.link.generation();
     m_ctx.view.selectTempSetting(s.TempSettingIndex);
     m_ctx.view.setLastLoadedGroupText(LastLoadedGroupText(s.LastLoadedGroup, m_ctx.edition));
 }

@@ -44,8 +44,8 @@ TEST_P(IdAndBroadcast, AssigningId5ToAmplifier1MovesTheProgramToAddress4) {
 // connection's settings write (a temperature change) is acknowledged, and
 // that must not be reported as the old ID change.
 TEST_P(IdAndBroadcast, AnUnacknowledgedIdChangeIsNotReportedByALaterConnection) {
-    f.line(1).faults().dropCommand = 0x21;
     f.connect();
+    f.line(1).faults().dropCommand = 0x21;
     ids().Button1Click("5");
     f.clock.advance(1000);
     ASSERT_EQ(settingsWrites().size(), 1u);

@@ -141,12 +141,17 @@ public:
         finishStartupSearch(clock, core);
     }
 
-    // The port open and the send scheduler scanning, as after a connect.
+    // The port open, the settings read and the send scheduler scanning, as
+    // after a connect.
     void connect() {
         link.CurrentPort = 1;
         link.Open();
         ASSERT_TRUE(link.PortOpen());
         link.StartWatcher();
+        port.inject(settingsAnswer());
+        clock.advance(60);
+        ASSERT_TRUE(core.engine().settingsReadOnThisLink());
+        protocol.clear();
         core.engine().timers().sendTimer->start();
     }
 

@@ -43,14 +43,14 @@ public:
 
 // The whole core on the virtual clock, talking over a fake port to the
 // in-process amplifier line, with scripted dialogs and files in memory.
-class PresetsCoreTest : public testing::TestWithParam<Edition> {
-protected:
+class PresetsRig {
+public:
     struct Written {
         std::int64_t at;
         Bytes bytes;
     };
 
-    PresetsCoreTest() {
+    explicit PresetsRig(Edition which) : m_edition(which) {
         port.addDevice("/dev/ttyVA0");
         link.setPortResolver([](int) { return std::optional<std::string>("/dev/ttyVA0"); });
         line.attach(port);
@@ -69,7 +69,7 @@ protected:
         finishStartupSearch(clock, *core);
     }
 
-    Edition edition() const { return GetParam(); }
+    Edition edition() const { return m_edition; }
     const std::string& text(PresetsText id) const { return presetsText(id, edition()); }
 
     // Connects to the amplifier with this ID through the connect button and
@@ -107,6 +107,8 @@ protected:
     }
     bool timerRunning(Timer& t) const { return t.enabled(); }
 
+    Edition m_edition;
+
     VirtualClock clock;
     FakeSerialBackend port;
     SerialLink link{clock, port};
@@ -118,6 +120,12 @@ protected:
     AmplifierLine line{clock};
     std::vector<Written> written;
     std::unique_ptr<DeskCore> core;
+};
+
+// The rig as a test fixture over both editions.
+class PresetsCoreTest : public testing::TestWithParam<Edition>, public PresetsRig {
+protected:
+    PresetsCoreTest() : PresetsRig(GetParam()) {}
 };
 
 }  // namespace ampdesk::test

@@ -38,6 +38,12 @@ protected:
         return out;
     }
     SendScheduler& sender() { return f.engine.sender(); }
+    // A whole-block write as its callers make it: header, pause, payload.
+    void writeBlock(int target, int pauseMs) {
+        sender().WriteBlockHeader(target);
+        f.clock.pumpWait(pauseMs);
+        sender().WriteBlockPayload(target);
+    }
 
     ProtocolFixture f{GetParam()};
     std::vector<Sent> sent;
@@ -272,7 +278,7 @@ TEST_P(SendSchedulerTest, WholeBlockWritesFormOneValidFrame) {
     f.engine.data().HeldBlockText = toHex(answer(0x52, 0, 0x28, block, 3));
     f.engine.ids().DeviceId = 0;
 
-    f.engine.sender().WriteBlock(SendScheduler::kSettingsInUse, 1000);
+    writeBlock(SendScheduler::kSettingsInUse, 1000);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes, hex("A5 A5 A5 00 A1 00 28 00 01 40"));
     EXPECT_EQ(sent[1].at - sent[0].at, 1000);
@@ -283,11 +289,11 @@ TEST_P(SendSchedulerTest, WholeBlockWritesFormOneValidFrame) {
 
     sent.clear();
     f.engine.ids().DeviceId = 6;
-    f.engine.sender().WriteBlock(7, 50);
+    writeBlock(7, 50);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes + sent[1].bytes, DeviceFrame::storedGroupWrite(6, 7, block).bytes());
     sent.clear();
-    f.engine.sender().WriteBlock(20, 50);
+    writeBlock(20, 50);
     EXPECT_EQ(sent.size(), 2u);
 
     // Nothing while the port is closed.
@@ -305,7 +311,7 @@ TEST_P(SendSchedulerTest, WorkedExampleWrittenBackAfterARead) {
     f.engine.flags().setInitialData(true);
     f.receive(blockAnswer(block));
     sent.clear();
-    f.engine.sender().WriteBlock(SendScheduler::kSettingsInUse, 100);
+    writeBlock(SendScheduler::kSettingsInUse, 100);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(Bytes(sent[1].bytes.begin() + 280, sent[1].bytes.begin() + 320),
               Bytes(block.begin() + 280, block.end()));

@@ -5,6 +5,7 @@
 #include "editing_texts.h"
 #include "level_scales.h"
 #include "master_volume.h"
+#include "protocol_texts.h"
 
 namespace ampdesk {
 
@@ -53,6 +54,16 @@ void MasterEditor::RzButton7Click() {
 
 void MasterEditor::RzComboBox9Change(int index) {
     if (index < 0 || index > kTemperatureIndexMax) return;
+    if (!m_engine.link().PortOpen()) {
+        m_engine.state().TempSettingIndex = index;
+        return;
+    }
+    if (const auto refusal = m_engine.settingsWriteRefusal()) {
+        // The list shows what the amplifier has.
+        m_view.selectTempSetting(m_engine.state().TempSettingIndex);
+        m_dialogs.showMessage(protocolText(*refusal, m_edition));
+        return;
+    }
     m_engine.state().TempSettingIndex = index;
     m_engine.MarkSection(SendScheduler::kSettingsWrite);
 }

@@ -5,7 +5,7 @@
 namespace ampdesk {
 
 void NumberFields::setCommitter(FieldColumn column, Committer committer) {
-    m_committers.at(static_cast<std::size_t>(column)) = std::move(committer);
+    m_committers[column] = std::move(committer);
 }
 
 void NumberFields::enter(const NumberFieldSpec& field) {
@@ -46,8 +46,8 @@ void NumberFields::commit(const NumberFieldSpec& field) {
         m_view.setFieldText(field, m_editing.SavedEditText);
         return;
     }
-    if (const auto& committer = m_committers.at(static_cast<std::size_t>(field.column)))
-        committer(field, typed.value);
+    const auto it = m_committers.find(field.column);
+    if (it != m_committers.end() && it->second) it->second(field, typed.value);
 }
 
 }  // namespace ampdesk

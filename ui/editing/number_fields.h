@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "editing_state.h"
@@ -49,7 +49,8 @@ private:
 
     EditingState& m_editing;
     FieldTextView& m_view;
-    std::array<Committer, 7> m_committers;
+    // By column; a column without one commits nothing.
+    std::map<FieldColumn, Committer> m_committers;
 };
 
 }  // namespace ampdesk
