@@ -121,6 +121,57 @@ TEST_P(Search, CancelDuringTheFirstPortListsWhatWasFoundAndClosesThePort) {
     EXPECT_TRUE(f.views.mainGroupsEnabled);
 }
 
+// The answer to a port's last probe takes as long as any other, and so does
+// the answer to the probe under way when the search is cancelled.
+TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
+    struct Case {
+        std::vector<int> ports;
+        int port;  // the amplifier's
+        int shownId;
+        bool quick;
+        bool cancel;  // Button2 as the amplifier's probe goes out
+    };
+    const Case cases[] = {
+        {{1}, 1, 10, true, false},
+        {{1, 2}, 1, 10, true, false},  // COM1, the first entry, is probed last
+        {{1, 2}, 2, 10, true, false},  // the search then moves on to COM1
+        {{1, 2}, 1, 256, false, false},
+        {{1}, 1, 3, true, true},
+        {{1, 2}, 2, 5, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("shown ID " + std::to_string(c.shownId) + " on COM" +
+                     std::to_string(c.port) + (c.quick ? ", quick" : ", full") +
+                     (c.cancel ? ", cancelled" : ""));
+        DeskFixture f(GetParam(), c.ports);
+        const int wireId = c.shownId - 1;
+        // Wire ID 255 is the broadcast address, which the virtual amplifiers
+        // hear but never answer: answer it here as one of them would.
+        if (wireId < 255) f.amplifierOn(c.port, c.shownId);
+        if (!c.quick) f.finishStartup();
+        f.onWrite = [&f, &c, wireId](const Written& w) {
+            if (w.port != c.port || commandOf(w.bytes) != 0x2B || addressOf(w.bytes) != wireId)
+                return;
+            if (wireId == 255)
+                f.clock.callAfter(40, [&f, port = c.port] {
+                    if (f.openPort() == port) f.port.inject(statusAnswer());
+                });
+            if (c.cancel) f.core->search().Button2Click();
+        };
+        if (c.quick)
+            f.finishStartup();
+        else
+            f.core->search().Button8Click();
+        EXPECT_EQ(f.views.result.lines,
+                  std::vector<std::string>{entry(c.port, c.shownId, c.quick)});
+        if (c.cancel) {
+            EXPECT_EQ(probes(f.written).back(), std::make_pair(c.port, wireId))
+                << "nothing is probed after the cancel";
+        }
+        EXPECT_FALSE(f.link.PortOpen());
+    }
+}
+
 TEST_P(Search, FullSearchWhileConnectedIsRefused) {
     DeskFixture f(GetParam(), {1});
     f.amplifierOn(1, 1);
