@@ -132,17 +132,16 @@ TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
         bool cancel;  // Button2 as the amplifier's probe goes out
     };
     const Case cases[] = {
-        {{1}, 1, 10, true, false},
-        {{1, 2}, 1, 10, true, false},  // COM1, the first entry, is probed last
-        {{1, 2}, 2, 10, true, false},  // the search then moves on to COM1
-        {{1, 2}, 1, 256, false, false},
-        {{1}, 1, 3, true, true},
-        {{1, 2}, 2, 5, false, true},
+        {{1}, 1, 10, true, false},       // the quick search's last ID
+        {{1, 2}, 1, 10, true, false},    // on COM1, the first entry, probed last
+        {{1, 2}, 2, 10, true, false},    // the search then moves on to COM1
+        {{1, 2}, 1, 256, false, false},  // the full search's last ID
+        {{1}, 1, 3, true, true},         // cancelled at start-up
+        {{1, 2}, 2, 5, false, true},     // cancelled on the first port probed
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("shown ID " + std::to_string(c.shownId) + " on COM" +
-                     std::to_string(c.port) + (c.quick ? ", quick" : ", full") +
-                     (c.cancel ? ", cancelled" : ""));
+        SCOPED_TRACE("shown ID " + std::to_string(c.shownId) + " on COM" + std::to_string(c.port) +
+                     (c.quick ? ", quick" : ", full") + (c.cancel ? ", cancelled" : ""));
         DeskFixture f(GetParam(), c.ports);
         const int wireId = c.shownId - 1;
         // Wire ID 255 is the broadcast address, which the virtual amplifiers
@@ -170,6 +169,41 @@ TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
         }
         EXPECT_FALSE(f.link.PortOpen());
     }
+}
+
+// The port a search holds open is no connection: the port watches must
+// neither drop it (which, with the button reading disconnected, connects)
+// nor refill the port list under the search.
+TEST_P(Search, PortWatchesStandStillWhileASearchRuns) {
+    DeskFixture f(GetParam(), {1, 2});
+    f.amplifierOn(1, 3);
+    f.amplifierOn(2, 4);
+    f.finishStartup();
+    f.clickConnect();  // the first click disconnects; the next use would connect
+    // The watches tick every 3 s from creation. Start so that a tick falls in
+    // the 100 ms between COM2's last answer and COM1's opening, when no port
+    // is open.
+    const std::int64_t tick = 13 * 3000;
+    const std::int64_t start = tick - (256 * 100 + 100) - 50;
+    ASSERT_GE(start, f.clock.now());
+    f.clock.advance(start - f.clock.now());
+    bool closedAtTick = false;
+    f.clock.callAt(tick, [&] { closedAtTick = !f.link.PortOpen(); });
+    f.portNames = std::vector<std::string>{"COM1"};  // COM2, the selected entry, goes
+    f.written.clear();
+    f.core->search().Button8Click();
+    const auto end = f.clock.now();
+    EXPECT_TRUE(closedAtTick) << "the tick meant to find no port open";
+
+    for (const auto& w : f.written) EXPECT_NE(commandOf(w.bytes), 0x28) << "no connect";
+    EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
+    EXPECT_EQ(f.views.result.lines,
+              std::vector<std::string>{entry(1, 3, false) + entry(2, 4, false)});
+    EXPECT_TRUE(f.messages().empty());
+    for (const auto& [at, what] : f.views.log)
+        EXPECT_FALSE(what == "ports" && at >= start && at <= end) << "list refilled at " << at;
+    f.clock.advance(3000);
+    EXPECT_EQ(f.views.portEntries, std::vector<std::string>{"COM1"}) << "after the search";
 }
 
 TEST_P(Search, FullSearchWhileConnectedIsRefused) {
