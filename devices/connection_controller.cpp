@@ -184,15 +184,17 @@ void ConnectionController::fillPortList() {
     if (auto names = m_ports()) setPortList(std::move(*names));
 }
 
+// Both watches stand still while a search runs: the port it holds open is
+// not a connection, and the list it walks must stay as it was.
 void ConnectionController::refurbishTick() {
-    if (m_engine.link().PortOpen()) return;
+    if (m_engine.link().PortOpen() || m_engine.flags().searchRunning()) return;
     auto names = m_ports();
     if (!names || *names == m_portNames) return;
     setPortList(std::move(*names));
 }
 
 void ConnectionController::brocar1Tick() {
-    if (!m_engine.link().PortOpen()) return;
+    if (!m_engine.link().PortOpen() || m_engine.flags().searchRunning()) return;
     const auto names = m_ports();
     if (!names) return;
     const int selected = m_view.selectedPortIndex();

@@ -83,18 +83,25 @@ void SearchController::probePort(const IdSearchPlan& plan, const SearchPort& por
     if (!link.PortOpen()) return;
     link.StartWatcher();
     const auto generation = link.generation();
+    // The port failed or was closed meanwhile: nothing more to hear on it.
+    const auto lost = [&] { return link.generation() != generation || link.broken(); };
+    bool probed = false;
     for (int j = 0; j < plan.idsPerPort(); ++j) {
         scheduler.processPending();
-        if (m_cancel) return;
+        if (m_cancel) break;
         scheduler.pumpWait(plan.pauseBeforeProbeMs());
-        // The port failed or was closed meanwhile: nothing more to hear on it.
-        if (link.generation() != generation || link.broken()) return;
+        if (lost()) return;
         link.RxHexBuffer.clear();
         link.TxBytes.clear();
         sendFrame(link, IdSearchPlan::probeFrame(j));
         m_engine.flags().ProbeId = j;
         m_view.setSearchProgress(plan.progress(port.k, j));
+        probed = true;
     }
+    // Each probe's answer is heard in the pause before the next one; the last
+    // probe (or the one under way at a cancel) gets the same time before the
+    // port is closed or the next one opened.
+    if (probed && !lost()) scheduler.pumpWait(plan.pauseBeforeProbeMs());
 }
 
 void SearchController::finish(SearchKind kind) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -146,6 +147,7 @@ public:
             const int n = openPort();
             written.push_back({clock.now(), n, bytes});
             if (auto it = lines.find(n); it != lines.end()) it->second->receive(bytes);
+            if (onWrite) onWrite(written.back());
         });
         core = std::make_unique<DeskCore>(
             edition, CoreServices{clock, dialogs, link, files, [this] { return portNames; }},
@@ -208,6 +210,8 @@ public:
     std::optional<std::vector<std::string>> portNames;
     std::map<int, std::unique_ptr<AmplifierLine>> lines;
     std::vector<Written> written;
+    // Called after each write has reached the lines: a test's own far end.
+    std::function<void(const Written&)> onWrite;
     RecordingView protocol{clock};
     FakeDeviceViews views{clock};
     std::unique_ptr<DeskCore> core;

@@ -121,6 +121,91 @@ TEST_P(Search, CancelDuringTheFirstPortListsWhatWasFoundAndClosesThePort) {
     EXPECT_TRUE(f.views.mainGroupsEnabled);
 }
 
+// The answer to a port's last probe takes as long as any other, and so does
+// the answer to the probe under way when the search is cancelled.
+TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
+    struct Case {
+        std::vector<int> ports;
+        int port;  // the amplifier's
+        int shownId;
+        bool quick;
+        bool cancel;  // Button2 as the amplifier's probe goes out
+    };
+    const Case cases[] = {
+        {{1}, 1, 10, true, false},       // the quick search's last ID
+        {{1, 2}, 1, 10, true, false},    // on COM1, the first entry, probed last
+        {{1, 2}, 2, 10, true, false},    // the search then moves on to COM1
+        {{1, 2}, 1, 256, false, false},  // the full search's last ID
+        {{1}, 1, 3, true, true},         // cancelled at start-up
+        {{1, 2}, 2, 5, false, true},     // cancelled on the first port probed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("shown ID " + std::to_string(c.shownId) + " on COM" + std::to_string(c.port) +
+                     (c.quick ? ", quick" : ", full") + (c.cancel ? ", cancelled" : ""));
+        DeskFixture f(GetParam(), c.ports);
+        const int wireId = c.shownId - 1;
+        // Wire ID 255 is the broadcast address, which the virtual amplifiers
+        // hear but never answer: answer it here as one of them would.
+        if (wireId < 255) f.amplifierOn(c.port, c.shownId);
+        if (!c.quick) f.finishStartup();
+        f.onWrite = [&f, &c, wireId](const Written& w) {
+            if (w.port != c.port || commandOf(w.bytes) != 0x2B || addressOf(w.bytes) != wireId)
+                return;
+            if (wireId == 255)
+                f.clock.callAfter(40, [&f, port = c.port] {
+                    if (f.openPort() == port) f.port.inject(statusAnswer());
+                });
+            if (c.cancel) f.core->search().Button2Click();
+        };
+        if (c.quick)
+            f.finishStartup();
+        else
+            f.core->search().Button8Click();
+        EXPECT_EQ(f.views.result.lines,
+                  std::vector<std::string>{entry(c.port, c.shownId, c.quick)});
+        if (c.cancel) {
+            EXPECT_EQ(probes(f.written).back(), std::make_pair(c.port, wireId))
+                << "nothing is probed after the cancel";
+        }
+        EXPECT_FALSE(f.link.PortOpen());
+    }
+}
+
+// The port a search holds open is no connection: the port watches must
+// neither drop it (which, with the button reading disconnected, connects)
+// nor refill the port list under the search.
+TEST_P(Search, PortWatchesStandStillWhileASearchRuns) {
+    DeskFixture f(GetParam(), {1, 2});
+    f.amplifierOn(1, 3);
+    f.amplifierOn(2, 4);
+    f.finishStartup();
+    f.clickConnect();  // the first click disconnects; the next use would connect
+    // The watches tick every 3 s from creation. Start so that a tick falls in
+    // the 100 ms between COM2's last answer and COM1's opening, when no port
+    // is open.
+    const std::int64_t tick = 13 * 3000;
+    const std::int64_t start = tick - (256 * 100 + 100) - 50;
+    ASSERT_GE(start, f.clock.now());
+    f.clock.advance(start - f.clock.now());
+    bool closedAtTick = false;
+    f.clock.callAt(tick, [&] { closedAtTick = !f.link.PortOpen(); });
+    f.portNames = std::vector<std::string>{"COM1"};  // COM2, the selected entry, goes
+    f.written.clear();
+    f.core->search().Button8Click();
+    const auto end = f.clock.now();
+    EXPECT_TRUE(closedAtTick) << "the tick meant to find no port open";
+
+    for (const auto& w : f.written) EXPECT_NE(commandOf(w.bytes), 0x28) << "no connect";
+    EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
+    EXPECT_EQ(f.views.result.lines,
+              std::vector<std::string>{entry(1, 3, false) + entry(2, 4, false)});
+    EXPECT_TRUE(f.messages().empty());
+    for (const auto& [at, what] : f.views.log)
+        EXPECT_FALSE(what == "ports" && at >= start && at <= end) << "list refilled at " << at;
+    f.clock.advance(3000);
+    EXPECT_EQ(f.views.portEntries, std::vector<std::string>{"COM1"}) << "after the search";
+}
+
 TEST_P(Search, FullSearchWhileConnectedIsRefused) {
     DeskFixture f(GetParam(), {1});
     f.amplifierOn(1, 1);
