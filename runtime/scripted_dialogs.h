@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     void answerYes(bool yes) { m_answers.push_back(yes); }
     void answerOpen(std::optional<std::string> path) { m_openPaths.push_back(std::move(path)); }
     void answerSave(std::optional<std::string> path) { m_savePaths.push_back(std::move(path)); }
+    // Runs once, inside the next dialog of any kind, as whatever happens
+    // while a modal dialog is open (a timer, the port going away).
+    void whileNextOpen(std::function<void()> hook) { m_whileOpen = std::move(hook); }
 
     const std::vector<Record>& records() const { return m_records; }
     // The texts of the message boxes shown, in order.
@@ -47,6 +51,9 @@ private:
     std::deque<bool> m_answers;
     std::deque<std::optional<std::string>> m_openPaths;
     std::deque<std::optional<std::string>> m_savePaths;
+    std::function<void()> m_whileOpen;
+
+    void runWhileOpen();
 };
 
 }  // namespace ampdesk

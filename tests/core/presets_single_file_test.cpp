@@ -219,6 +219,42 @@ TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());
 }
 
+// A save whose answer is lost gives up like the other transfers: the time-out
+// message, then edits go out again and the next block is applied, not saved.
+TEST_P(SingleFileTest, UnansweredSaveTimesOutAndTheLinkWorksAgain) {
+    auto& amp = line.addAmplifier(1);
+    amp.setStoredGroup(2, distinctBlock(2));
+    connectTo(1);
+    line.faults().dropCommand = 0x28;
+    dialogs.answerSave(kPath);  // must not be asked for
+    core->singleGroup().Button6Click();
+    clock.advance(SingleGroupTransfer::kSaveTimeoutMs - 200);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(core->engine().flags().singleSavePending());
+    clock.advance(400);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
+    EXPECT_FALSE(core->engine().flags().singleSavePending());
+    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(link.PortOpen()) << "the amplifier still answers polls";
+
+    // An edit reaches the amplifier.
+    const auto from = written.size();
+    core->state().Master.Volume = 151;
+    core->engine().MarkSection(SendScheduler::kMasterMain);
+    clock.advance(1000);
+    EXPECT_EQ(framesOf(DeviceFrame::kWrite, 0x03, from).size(), 1u);
+
+    // A preset load's block is applied, not written to a file.
+    line.faults().dropCommand.reset();
+    presets.loadIndex = 1;
+    core->presets().RzButton9Click();
+    clock.advance(2000);
+    EXPECT_EQ(amp.liveBlock(), distinctBlock(2));
+    EXPECT_FALSE(files.file(kPath));
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_FALSE(core->engine().flags().presetLoadPending());
+}
+
 TEST_P(SingleFileTest, ButtonsDoNothingWithoutAConnection) {
     core->singleGroup().Button6Click();
     core->singleGroup().Button7Click();

@@ -295,5 +295,125 @@ INSTANTIATE_TEST_SUITE_P(
                name(std::get<1>(info.param)) + "_" + name(std::get<2>(info.param));
     });
 
+
+// ---- The connection ends while a transfer's file dialog is open ----------------
+
+enum class DialogSite { SingleSave, EightSave, SingleLoad, EightLoad, InitialFromFile };
+
+std::string name(DialogSite s) {
+    switch (s) {
+        case DialogSite::SingleSave: return "SingleSave";
+        case DialogSite::EightSave: return "EightSave";
+        case DialogSite::SingleLoad: return "SingleLoad";
+        case DialogSite::EightLoad: return "EightLoad";
+        case DialogSite::InitialFromFile: return "InitialFromFile";
+    }
+    return {};
+}
+
+using DialogRow = std::tuple<Edition, DialogSite>;
+
+class LinkEndsInADialog : public testing::TestWithParam<DialogRow>, public PresetsRig {
+protected:
+    LinkEndsInADialog() : PresetsRig(std::get<0>(GetParam())) {}
+    DialogSite site() const { return std::get<1>(GetParam()); }
+
+    void connectBroadcast() {
+        if (!core->engine().ids().broadcast()) core->idAssignment().RzButton8Click();
+        dialogs.clear();
+        dialogs.answerYes(true);
+        auto& c = core->connection();
+        c.setButtonCaption(devicesText(DevicesText::Button3Disconnected, edition()));
+        c.fillPortList();
+        c.Button3Click();
+        clock.advance(2000);
+    }
+};
+
+TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
+    line.addAmplifier(1);
+    VirtualAmplifier source(9);
+    files.setFile("/pc/single-in", SingleGroupFile::write(toHex(source.blockAnswer().bytes())));
+    std::vector<std::string> groups;
+    for (int g = 1; g <= 20; ++g)
+        groups.push_back(toHex(source.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()));
+    files.setFile("/pc/eight-in", groupFileText(groups));
+    const bool broadcast = site() == DialogSite::InitialFromFile;
+    if (broadcast)
+        connectBroadcast();
+    else
+        connectTo(1);
+    dialogs.clear();
+
+    // The adapter is pulled while the dialog is open: the port watch disconnects.
+    std::optional<std::size_t> writesAtEnd;
+    dialogs.whileNextOpen([&] {
+        core->connection().Button3Click();
+        writesAtEnd = written.size();
+        view.clear();
+    });
+    switch (site()) {
+        case DialogSite::SingleSave:
+            dialogs.answerSave("/pc/single");
+            core->singleGroup().Button6Click();
+            break;
+        case DialogSite::EightSave:
+            dialogs.answerSave("/pc/eight");
+            core->eightGroups().Button4Click();
+            break;
+        case DialogSite::SingleLoad:
+            dialogs.answerOpen("/pc/single-in");
+            core->singleGroup().Button7Click();
+            break;
+        case DialogSite::EightLoad:
+            dialogs.answerOpen("/pc/eight-in");
+            core->eightGroups().Button5Click();
+            break;
+        case DialogSite::InitialFromFile:
+            dialogs.answerOpen("/pc/single-in");
+            core->initialData().Button11Click();
+            break;
+    }
+    // The eight-group save's dialog opens once all groups are in.
+    clock.advance(site() == DialogSite::EightSave ? 16000 : 1000);
+    ASSERT_TRUE(writesAtEnd.has_value()) << "the dialog never opened";
+    EXPECT_FALSE(view.has("showProgress")) << "a transfer went on after the connection ended";
+    ASSERT_FALSE(link.PortOpen());
+    EXPECT_EQ(written.size(), *writesAtEnd) << "written after the connection ended";
+    auto& t = core->engine().timers();
+    for (Timer* timer : {t.Timer1.get(), t.intimer.get(), t.sendTimer.get(), t.Timer7.get(),
+                         t.Timer4.get()})
+        EXPECT_FALSE(timer->enabled()) << timer->name() << " runs on the closed link";
+
+    view.clear();
+    dialogs.clear();
+    if (broadcast) {
+        connectBroadcast();
+        view.clear();
+        clock.advance(6000);
+        EXPECT_FALSE(view.has("hideProgress")) << "an old copy's end hid the new box";
+        EXPECT_FALSE(view.has("unlock")) << "an old copy's end unlocked the new connection";
+    } else {
+        connectTo(1);
+        clock.advance(3000);
+        EXPECT_TRUE(link.PortOpen());
+        EXPECT_TRUE(t.Timer1->enabled());
+    }
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, LinkEndsInADialog,
+                         testing::Combine(testing::Values(Edition::A, Edition::B),
+                                          testing::Values(DialogSite::SingleSave,
+                                                          DialogSite::EightSave,
+                                                          DialogSite::SingleLoad,
+                                                          DialogSite::EightLoad,
+                                                          DialogSite::InitialFromFile)),
+                         [](const testing::TestParamInfo<DialogRow>& info) {
+                             return std::string(std::get<0>(info.param) == Edition::A ? "A_"
+                                                                                      : "B_") +
+                                    name(std::get<1>(info.param));
+                         });
+
 }  // namespace
 }  // namespace ampdesk::test
