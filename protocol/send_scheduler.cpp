@@ -158,12 +158,18 @@ std::vector<std::uint8_t> SendScheduler::frameFor(int type) const {
 }
 
 void SendScheduler::writeSettingsNow() {
+    auto& t = m_ctx.timers;
+    // A transfer holds the line: the write waits in the queue like any edit.
+    if (!t.sendTimer->enabled() && !t.Timer7->enabled() && !t.Timer4->enabled()) {
+        MarkSection(kSettingsWrite);
+        return;
+    }
     beginTransfer(EarlierEdits::Send);
     MarkSection(kSettingsWrite);
     if (!m_flags[kSettingsWrite]) return;  // not marked: the port is closed
     m_flags[kSettingsWrite] = false;
     writeMessage(kSettingsWrite);
-    m_ctx.timers.Timer4->start();
+    t.Timer4->start();
 }
 
 void SendScheduler::scanTick() {

@@ -69,7 +69,8 @@ public:
     // marked before it (built for the present address, which the amplifier
     // still has), and the cycle resumes after its usual pause, so that what
     // is marked later reaches the new address only once the amplifier has
-    // taken it. Moves DeviceId as MarkSection does.
+    // taken it. Moves DeviceId as MarkSection does. While a transfer holds
+    // the line the write is only marked, and goes out after it.
     void writeSettingsNow();
 
     static int messageTypeOfBand(int flatBand);

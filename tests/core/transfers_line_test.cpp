@@ -71,6 +71,9 @@ bool isPoll(const Bytes& b) {
     return b.size() == 12 && b[4] == 0xA2 && b[6] == DeviceFrame::kCmdStatus &&
            b[3] != ConnectionIds::kBroadcast;
 }
+bool isSettingsRequest(const Bytes& b) {
+    return b.size() == 20 && b[4] == 0xA2 && b[6] == DeviceFrame::kCmdSettings;
+}
 bool isSectionWrite(const Bytes& b) {
     return b.size() == 20 && b[4] == DeviceFrame::kWrite && b[6] <= 0x0A;
 }
@@ -198,6 +201,8 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
     } else {
         amp = &connectTo(1);
         amp->setStoredGroup(3, markedBlock(3));
+        // A slow amplifier: a poll restarted meanwhile would wipe its answers.
+        line.setAnswerDelay(600);
     }
     dialogs.clear();
     makeEdits();
@@ -207,10 +212,12 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
     clock.advance(30000);
 
     const auto writes = writesSince(from);
-    // The transfer's own frames: all but edits and polls.
+    // The transfer's own frames: all but edits, polls and the settings
+    // request that follows a preset load or save.
     std::optional<std::size_t> first, last;
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        if (isPoll(writes[i].bytes) || isSectionWrite(writes[i].bytes)) continue;
+        const auto& b = writes[i].bytes;
+        if (isPoll(b) || isSectionWrite(b) || isSettingsRequest(b)) continue;
         if (!first) first = i;
         last = i;
     }
