@@ -44,6 +44,8 @@ e2e_init() {
         fi
     done
     mkdir -p "$E2E_OUT"
+    # Absolute: a journey may change its directory.
+    E2E_OUT=$(cd "$E2E_OUT" && pwd)
     rm -f "$E2E_OUT/$E2E_NAME"-*.png "$E2E_OUT/$E2E_NAME"-ampsim.* "$E2E_OUT/$E2E_NAME"-program.out
     E2E_WORK=$(mktemp -d "/tmp/ampdesk-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT

@@ -67,11 +67,13 @@ last=$(grep -n -E "$answer20_re" "$E2E_SIM_LOG" | awk -F: -v s="$start" '$1 >= s
 # From the first request to the last answer: the 20 requests, in order, and
 # nothing else heard.
 expected=$(for g in $(seq 20); do printf 'RX id 1 (wire 00) A2 request cmd 29 stored-group group %d section 0 len 0 check ok\n' "$g"; done)
-got=$(heard | awk -F: -v a="$first" -v b="$last" '$1 >= a && $1 <= b' | cut -d: -f2- | cut -d' ' -f2-)
-if [ "$got" != "$expected" ]; then
-    echo "--- heard during the eight-group save, besides its requests:"
-    grep -vxF "$expected" <<<"$got" | head -n 20
-    e2e_fail "the line carried other frames during the eight-group save"
+during=$(heard | awk -F: -v a="$first" -v b="$last" '$1 >= a && $1 <= b' | cut -d: -f2-)
+if [ "$(cut -d' ' -f2- <<<"$during")" != "$expected" ]; then
+    others=$(grep -v -E "^[0-9.]+ $request_re [0-9]+ section 0 len 0 check ok\$" <<<"$during" || true)
+    [ -n "$others" ] || e2e_fail "the save's requests were not groups 1..20 in turn"
+    echo "--- heard during the eight-group save besides its requests (the first five):"
+    head -n 5 <<<"$others"
+    e2e_fail "$(wc -l <<<"$others") other frame(s) heard between the save's first request and the answer to its last"
 fi
 # The edit was written, and before the save's first request.
 edits=$(heard | awk -F: -v s="$start" '$1 >= s' | grep -E "$section_write" || true)
@@ -121,7 +123,12 @@ dialog=$(e2e_other_windows | head -n 1)
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 10 m.txt
 xdotool key Return
-e2e_wait 10 e2e_no_other_window || e2e_fail "the open dialog did not take the name m.txt"
+if ! e2e_wait 3 e2e_no_other_window; then
+    # Keys lost while the dialog came up: the full path, the usual way.
+    [ "$(e2e_other_windows | wc -l)" -eq 1 ] || e2e_fail "the open dialog did not take the name m.txt"
+    e2e_log "the short name did not reach the open dialog; the full path instead"
+    e2e_answer_file_dialog "$files/m.txt" load-single-dialog
+fi
 block_re='RX id 1 [(]wire 00[)] A1 write   cmd 28 block'
 e2e_wait 20 eval 'log_from "$start" | grep -Eq "$block_re"' || e2e_fail "no block write"
 e2e_shot loading
@@ -137,16 +144,16 @@ written=$(grep -E "$block_re" <<<"$since" | head -n 1 | cut -d: -f2-)
 [[ "$written" == *" group 0 section 0 len 320 check ok" ]] ||
     e2e_fail "the block write did not arrive whole: $written"
 spoilt=$(grep -E ' -- (skipped|incomplete)|: ignored' <<<"$since" || true)
-[ -z "$spoilt" ] || e2e_fail "bytes thrown away during the load: $spoilt"
+[ -z "$spoilt" ] || e2e_fail "bytes thrown away during the load: $(head -n 1 <<<"$spoilt")"
 # The load supersedes the edit: no section write after the block.
 late=$(awk -F: -v a="$at" '$1 > a' <<<"$since" | grep -E "$section_write" || true)
-[ -z "$late" ] || e2e_fail "a section write after the loaded block: $late"
+[ -z "$late" ] || e2e_fail "$(wc -l <<<"$late") section write(s) after the loaded block, the first: $(head -n 1 <<<"$late" | cut -d: -f2-)"
 # The amplifier stores the block for 8 s after the payload (its log time is
 # the payload's end): nothing is sent meanwhile.
 t0=$(cut -d' ' -f1 <<<"$written")
 early=$(awk -F: -v a="$at" '$1 > a' <<<"$since" | cut -d: -f2- |
     awk -v t0="$t0" '$1 < t0 + 7.0' || true)
-[ -z "$early" ] || e2e_fail "frames during the amplifier's store pause: $early"
+[ -z "$early" ] || e2e_fail "$(wc -l <<<"$early") frame(s) during the amplifier's store pause after the block at $t0, the first: $(head -n 1 <<<"$early")"
 [ "$(e2e_dump 1 live)" = "$block" ] || e2e_fail "the amplifier does not hold the file's block"
 e2e_wait 20 e2e_shows "${lowpass[@]}" 1000 ||
     e2e_fail "the low-pass field shows '$E2E_SHOWN', not the file's 1000"
