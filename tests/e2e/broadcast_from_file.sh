@@ -40,10 +40,8 @@ factory=$(e2e_dump 1 live)
 [ ${#factory} -eq 640 ] || e2e_fail "no block in ampsim's dump"
 block=${factory:0:$((2 * crossover_offset))}0000000088000000${factory:$((2 * crossover_offset + 16))}
 block=${block:0:560}$(printf '5A%.0s' $(seq 40))
-check=$((0x00 ^ 0x52 ^ 0x00 ^ 0x28 ^ 0x00 ^ 0x01 ^ 0x40))
-for ((i = 0; i < 640; i += 2)); do check=$((check ^ 16#${block:i:2})); done
 file=$E2E_WORK/initial.txt
-printf 'A5A5A500520028000140%s%02XAA\r\n' "$block" "$check" >"$file"
+e2e_single_file "$block" "$file" || e2e_fail "no block line for the file"
 [ "$(wc -c <"$file")" -eq 666 ] || e2e_fail "the file is not one block line"
 
 # Broadcast mode on, while disconnected.

@@ -44,6 +44,8 @@ e2e_init() {
         fi
     done
     mkdir -p "$E2E_OUT"
+    # Absolute: a journey may change its directory.
+    E2E_OUT=$(cd "$E2E_OUT" && pwd)
     rm -f "$E2E_OUT/$E2E_NAME"-*.png "$E2E_OUT/$E2E_NAME"-ampsim.* "$E2E_OUT/$E2E_NAME"-program.out
     E2E_WORK=$(mktemp -d "/tmp/ampdesk-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
@@ -516,6 +518,18 @@ e2e_answer_message() {
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool key "$key"
     e2e_wait 10 e2e_no_other_window || e2e_fail "the message box did not close ($shot)"
+}
+
+# e2e_single_file <block hex> <file>: a single-group file holding the
+# 320-byte block, as the amplifier's block answer: one line of 664 hex digits
+# (header, block, check byte, AA) and CR LF. False when the block is not 640
+# hex digits.
+e2e_single_file() {
+    local block=$1 check i
+    [ ${#block} -eq 640 ] || return 1
+    check=$((0x00 ^ 0x52 ^ 0x00 ^ 0x28 ^ 0x00 ^ 0x01 ^ 0x40))
+    for ((i = 0; i < 640; i += 2)); do check=$((check ^ 16#${block:i:2})); done
+    printf 'A5A5A500520028000140%s%02XAA\r\n' "$block" "$check" >"$2"
 }
 
 # The hex text of a name as the amplifier stores it: the characters, then
