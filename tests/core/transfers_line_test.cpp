@@ -98,53 +98,44 @@ const Edit kMasterVolume{SendScheduler::kMasterMain, 3, 0,
                          [](DeviceState& s) { s.Master.Volume = 151; }};
 const Edit kMasterBand{30, 5, 0, [](DeviceState& s) { s.Master.Bands[0].PeakGain = 139; }};
 
-using Row = std::tuple<Edition, Transfer, InFlight>;
+// The preset rig with what every transfer needs: the files the loads read,
+// the broadcast connect of the initial-data copy, and the click that starts
+// each transfer.
+class TransferRig : public PresetsRig {
+public:
+    explicit TransferRig(Edition edition) : PresetsRig(edition) {
+        VirtualAmplifier source(9);
+        source.setLiveBlock(markedBlock(0));
+        files.setFile("/pc/single-in", SingleGroupFile::write(toHex(source.blockAnswer().bytes())));
+        std::vector<std::string> groups;
+        for (int g = 1; g <= 20; ++g) {
+            source.setStoredGroup(g, markedBlock(g));
+            groups.push_back(toHex(source.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()));
+        }
+        files.setFile("/pc/eight-in", groupFileText(groups));
+    }
 
-class TransfersOwnTheLine : public testing::TestWithParam<Row>, public PresetsRig {
-protected:
-    TransfersOwnTheLine() : PresetsRig(std::get<0>(GetParam())) {}
-
-    Transfer transfer() const { return std::get<1>(GetParam()); }
-    InFlight inFlight() const { return std::get<2>(GetParam()); }
-
-    // The broadcast connect, which shows the initial-data box.
-    void connectBroadcast() {
-        amp = &line.addAmplifier(1);
-        core->idAssignment().RzButton8Click();
+    // Connected to the amplifier with ID 1, in broadcast mode for the
+    // initial-data copy (whose connect shows the initial-data box).
+    VirtualAmplifier& connectFor(Transfer t) {
+        if (!isBroadcast(t)) return connectTo(1);
+        VirtualAmplifier* amp = line.findByShownId(1);
+        if (!amp) amp = &line.addAmplifier(1);
+        if (!core->engine().ids().broadcast()) core->idAssignment().RzButton8Click();
         dialogs.clear();
         dialogs.answerYes(true);
         auto& c = core->connection();
         c.setButtonCaption(devicesText(DevicesText::Button3Disconnected, edition()));
         c.fillPortList();
         c.Button3Click();
-        clock.advance(100);
-        ASSERT_TRUE(link.PortOpen());
-        ASSERT_TRUE(core->engine().ids().broadcast());
+        clock.advance(2000);
+        EXPECT_TRUE(link.PortOpen());
+        EXPECT_TRUE(core->engine().ids().broadcast());
+        return *amp;
     }
 
-    void makeEdits() {
-        edits = {kMasterVolume};
-        if (inFlight() == InFlight::Queued) edits = {kMasterVolume, kOutputGain, kMasterBand};
-        for (const auto& e : edits) {
-            e.apply(core->state());
-            core->engine().MarkSection(e.messageType);
-        }
-        clock.advance(inFlight() == InFlight::RestartPending ? 300 : 20);
-    }
-
-    // Whether the amplifier's block holds the window's values of the edits.
-    bool amplifierHoldsEdits() const {
-        for (const auto& e : edits) {
-            const auto offset = VirtualAmplifier::sectionOffset(e.block, e.section);
-            const auto want = BlockCodec::EncodeSection(core->state(), e.block, e.section);
-            for (std::size_t k = 0; k < want.size(); ++k)
-                if (amp->liveBlock()[*offset + k] != want[k]) return false;
-        }
-        return true;
-    }
-
-    void click() {
-        switch (transfer()) {
+    void click(Transfer t) {
+        switch (t) {
             case Transfer::PresetLoad:
                 presets.loadIndex = 2;
                 core->presets().RzButton9Click();
@@ -179,27 +170,49 @@ protected:
                 break;
         }
     }
+};
+
+std::string editionPrefix(Edition e) {
+    return e == Edition::A ? "A_" : "B_";
+}
+
+using Row = std::tuple<Edition, Transfer, InFlight>;
+
+class TransfersOwnTheLine : public testing::TestWithParam<Row>, public TransferRig {
+protected:
+    TransfersOwnTheLine() : TransferRig(std::get<0>(GetParam())) {}
+
+    Transfer transfer() const { return std::get<1>(GetParam()); }
+    InFlight inFlight() const { return std::get<2>(GetParam()); }
+
+    void makeEdits() {
+        edits = {kMasterVolume};
+        if (inFlight() == InFlight::Queued) edits = {kMasterVolume, kOutputGain, kMasterBand};
+        for (const auto& e : edits) {
+            e.apply(core->state());
+            core->engine().MarkSection(e.messageType);
+        }
+        clock.advance(inFlight() == InFlight::RestartPending ? 300 : 20);
+    }
+
+    // Whether the amplifier's block holds the window's values of the edits.
+    bool amplifierHoldsEdits() const {
+        for (const auto& e : edits) {
+            const auto offset = VirtualAmplifier::sectionOffset(e.block, e.section);
+            const auto want = BlockCodec::EncodeSection(core->state(), e.block, e.section);
+            for (std::size_t k = 0; k < want.size(); ++k)
+                if (amp->liveBlock()[*offset + k] != want[k]) return false;
+        }
+        return true;
+    }
 
     VirtualAmplifier* amp = nullptr;
     std::vector<Edit> edits;
 };
 
 TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
-    // The files the loads read.
-    VirtualAmplifier source(9);
-    source.setLiveBlock(markedBlock(0));
-    files.setFile("/pc/single-in", SingleGroupFile::write(toHex(source.blockAnswer().bytes())));
-    std::vector<std::string> groups;
-    for (int g = 1; g <= 20; ++g) {
-        source.setStoredGroup(g, markedBlock(g));
-        groups.push_back(toHex(source.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()));
-    }
-    files.setFile("/pc/eight-in", groupFileText(groups));
-
-    if (isBroadcast(transfer())) {
-        connectBroadcast();
-    } else {
-        amp = &connectTo(1);
+    amp = &connectFor(transfer());
+    if (!isBroadcast(transfer())) {
         amp->setStoredGroup(3, markedBlock(3));
         // A slow amplifier: a poll restarted meanwhile would wipe its answers.
         line.setAnswerDelay(600);
@@ -208,7 +221,7 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
     makeEdits();
     const auto from = written.size();
     const auto clickAt = clock.now();
-    click();
+    click(transfer());
     clock.advance(30000);
 
     const auto writes = writesSince(from);
@@ -298,60 +311,24 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(InFlight::SendPending, InFlight::RestartPending,
                                      InFlight::Queued)),
     [](const testing::TestParamInfo<Row>& info) {
-        return std::string(std::get<0>(info.param) == Edition::A ? "A_" : "B_") +
-               name(std::get<1>(info.param)) + "_" + name(std::get<2>(info.param));
+        return editionPrefix(std::get<0>(info.param)) + name(std::get<1>(info.param)) + "_" +
+               name(std::get<2>(info.param));
     });
 
 
 // ---- The connection ends while a transfer's file dialog is open ----------------
 
-enum class DialogSite { SingleSave, EightSave, SingleLoad, EightLoad, InitialFromFile };
+using DialogRow = std::tuple<Edition, Transfer>;
 
-std::string name(DialogSite s) {
-    switch (s) {
-        case DialogSite::SingleSave: return "SingleSave";
-        case DialogSite::EightSave: return "EightSave";
-        case DialogSite::SingleLoad: return "SingleLoad";
-        case DialogSite::EightLoad: return "EightLoad";
-        case DialogSite::InitialFromFile: return "InitialFromFile";
-    }
-    return {};
-}
-
-using DialogRow = std::tuple<Edition, DialogSite>;
-
-class LinkEndsInADialog : public testing::TestWithParam<DialogRow>, public PresetsRig {
+class LinkEndsInADialog : public testing::TestWithParam<DialogRow>, public TransferRig {
 protected:
-    LinkEndsInADialog() : PresetsRig(std::get<0>(GetParam())) {}
-    DialogSite site() const { return std::get<1>(GetParam()); }
-
-    void connectBroadcast() {
-        if (!core->engine().ids().broadcast()) core->idAssignment().RzButton8Click();
-        dialogs.clear();
-        dialogs.answerYes(true);
-        auto& c = core->connection();
-        c.setButtonCaption(devicesText(DevicesText::Button3Disconnected, edition()));
-        c.fillPortList();
-        c.Button3Click();
-        clock.advance(2000);
-    }
+    LinkEndsInADialog() : TransferRig(std::get<0>(GetParam())) {}
+    Transfer transfer() const { return std::get<1>(GetParam()); }
 };
 
 TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
-    line.addAmplifier(1);
-    VirtualAmplifier source(9);
-    files.setFile("/pc/single-in", SingleGroupFile::write(toHex(source.blockAnswer().bytes())));
-    std::vector<std::string> groups;
-    for (int g = 1; g <= 20; ++g)
-        groups.push_back(toHex(source.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()));
-    files.setFile("/pc/eight-in", groupFileText(groups));
-    const bool broadcast = site() == DialogSite::InitialFromFile;
-    if (broadcast)
-        connectBroadcast();
-    else
-        connectTo(1);
+    connectFor(transfer());
     dialogs.clear();
-
     // The adapter is pulled while the dialog is open: the port watch disconnects.
     std::optional<std::size_t> writesAtEnd;
     dialogs.whileNextOpen([&] {
@@ -359,30 +336,9 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
         writesAtEnd = written.size();
         view.clear();
     });
-    switch (site()) {
-        case DialogSite::SingleSave:
-            dialogs.answerSave("/pc/single");
-            core->singleGroup().Button6Click();
-            break;
-        case DialogSite::EightSave:
-            dialogs.answerSave("/pc/eight");
-            core->eightGroups().Button4Click();
-            break;
-        case DialogSite::SingleLoad:
-            dialogs.answerOpen("/pc/single-in");
-            core->singleGroup().Button7Click();
-            break;
-        case DialogSite::EightLoad:
-            dialogs.answerOpen("/pc/eight-in");
-            core->eightGroups().Button5Click();
-            break;
-        case DialogSite::InitialFromFile:
-            dialogs.answerOpen("/pc/single-in");
-            core->initialData().Button11Click();
-            break;
-    }
+    click(transfer());
     // The eight-group save's dialog opens once all groups are in.
-    clock.advance(site() == DialogSite::EightSave ? 16000 : 1000);
+    clock.advance(transfer() == Transfer::EightSave ? 16000 : 1000);
     ASSERT_TRUE(writesAtEnd.has_value()) << "the dialog never opened";
     EXPECT_FALSE(view.has("showProgress")) << "a transfer went on after the connection ended";
     ASSERT_FALSE(link.PortOpen());
@@ -392,17 +348,14 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
                          t.Timer4.get()})
         EXPECT_FALSE(timer->enabled()) << timer->name() << " runs on the closed link";
 
-    view.clear();
     dialogs.clear();
-    if (broadcast) {
-        connectBroadcast();
-        view.clear();
-        clock.advance(6000);
+    connectFor(transfer());
+    view.clear();
+    clock.advance(6000);
+    if (isBroadcast(transfer())) {
         EXPECT_FALSE(view.has("hideProgress")) << "an old copy's end hid the new box";
         EXPECT_FALSE(view.has("unlock")) << "an old copy's end unlocked the new connection";
     } else {
-        connectTo(1);
-        clock.advance(3000);
         EXPECT_TRUE(link.PortOpen());
         EXPECT_TRUE(t.Timer1->enabled());
     }
@@ -411,14 +364,11 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, LinkEndsInADialog,
                          testing::Combine(testing::Values(Edition::A, Edition::B),
-                                          testing::Values(DialogSite::SingleSave,
-                                                          DialogSite::EightSave,
-                                                          DialogSite::SingleLoad,
-                                                          DialogSite::EightLoad,
-                                                          DialogSite::InitialFromFile)),
+                                          testing::Values(Transfer::SingleSave, Transfer::EightSave,
+                                                          Transfer::SingleLoad, Transfer::EightLoad,
+                                                          Transfer::InitialFromFile)),
                          [](const testing::TestParamInfo<DialogRow>& info) {
-                             return std::string(std::get<0>(info.param) == Edition::A ? "A_"
-                                                                                      : "B_") +
+                             return editionPrefix(std::get<0>(info.param)) +
                                     name(std::get<1>(info.param));
                          });
 
