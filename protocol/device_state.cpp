@@ -1,5 +1,7 @@
 #include "device_state.h"
 
+#include "band_response.h"
+
 namespace ampdesk {
 
 namespace {
@@ -40,6 +42,22 @@ CrossoverFilter& DeviceState::lpf(int channel) {
 
 const CrossoverFilter& DeviceState::lpf(int channel) const {
     return const_cast<DeviceState*>(this)->lpf(channel);
+}
+
+BandGain activeBandGain(int bandType) {
+    return bandType == static_cast<int>(BandType::Peq) ? BandGain::Peak : BandGain::Shelf;
+}
+
+int gainIndexFor(const EqBand& band, int bandType) {
+    return activeBandGain(bandType) == BandGain::Peak ? band.PeakGain : band.ShelfGain;
+}
+
+int activeGainIndex(const EqBand& band) {
+    return gainIndexFor(band, band.BandType);
+}
+
+void setActiveGainIndex(EqBand& band, int gainIndex) {
+    (activeBandGain(band.BandType) == BandGain::Peak ? band.PeakGain : band.ShelfGain) = gainIndex;
 }
 
 }  // namespace ampdesk

@@ -31,6 +31,19 @@ struct EqBand {
     int QIndex = kQIndexDefault;  // QTable index 0..179 (4 = Q 1.0)
 };
 
+// A band keeps two gains: the peaking filter uses PeakGain, the two shelves
+// use ShelfGain. The gain field, its spin button, the reset, the graph's
+// handle and a bypassed band's message work on the one the band's type uses;
+// the other keeps its value for when the type is switched back. bandType is
+// EqBand::BandType, the position in the type list (BandType of
+// band_response.h).
+enum class BandGain { Peak, Shelf };
+BandGain activeBandGain(int bandType);
+// The gain a band of this type uses.
+int gainIndexFor(const EqBand& band, int bandType);
+int activeGainIndex(const EqBand& band);
+void setActiveGainIndex(EqBand& band, int gainIndex);
+
 inline constexpr int kBandsPerChannel = 6;
 inline constexpr int kChannelCount = 4;  // outputs 1..3, then the master
 inline constexpr int kMasterChannel = 3;

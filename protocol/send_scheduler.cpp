@@ -141,7 +141,8 @@ std::vector<std::uint8_t> SendScheduler::buildSlot(int type) const {
     // A bypassed master band is sent flat: 0 dB in the gain its type uses.
     const int row = type - 30;
     if (type >= 30 && type <= 35 && m_bypassed && m_bypassed(row)) {
-        const int gainByte = s.Master.Bands[row].BandType == 0 ? 2 : 4;
+        const bool peak = activeBandGain(s.Master.Bands[row].BandType) == BandGain::Peak;
+        const int gainByte = peak ? 2 : 4;
         payload[gainByte] = static_cast<std::uint8_t>(kEqGainIndexFlat);
         payload[gainByte + 1] = 0;
     }

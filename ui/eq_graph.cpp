@@ -203,7 +203,7 @@ void EqGraph::RecomputeBand(int type) {
     const int flat = std::clamp(CurrentBand, 0, 23);
     const EqBand& band = m_form.state().band(flat);
     BandMarker& marker = m_markers[static_cast<std::size_t>(flat)];
-    marker = PlaceBandMarker(band.FreqIndex, type == 0 ? band.PeakGain : band.ShelfGain);
+    marker = PlaceBandMarker(band.FreqIndex, gainIndexFor(band, type));
     ComputeBandCurve(static_cast<BandType>(type), marker, band.QIndex,
                      m_curves.BandCurve[static_cast<std::size_t>(flat)]);
     flattenBypassedBands(m_form.editing().CurrentSection);
@@ -259,21 +259,8 @@ void EqGraph::Image5MouseMove(int x, int y) {
     // Each axis follows the pointer only inside its limits.
     if (x >= kDragLeft && x <= kDragRight) marker.x = x;
     if (y >= kDragTop && y <= kDragBottom) marker.y = y;
-
-    EqBand& band = m_form.state().band(CurrentBand);
-    band.FreqIndex = std::min(XToFreqIndex(marker.x), kFreqIndexMax);
-    int& gain = band.BandType == 0 ? band.PeakGain : band.ShelfGain;
-    gain = std::min(YToGainIndex(marker.y), kEqGainIndexMax);
-
-    const BandRow& row = m_form.bandRows[static_cast<std::size_t>(CurrentBand % 6)];
-    row.freq->setText(
-        controls::qstr(FormatTableValue(FrequencyTable[static_cast<std::size_t>(band.FreqIndex)])));
-    row.gain->setText(
-        controls::qstr(FormatTableValue(EqGainTable[static_cast<std::size_t>(gain)])));
-
-    // Clears the plot and draws it afresh with the handle on its snapped values.
-    RecomputeBand(band.BandType);
-    m_form.engine().MarkBand(CurrentBand);
+    // The editor's recompute puts the handle on the snapped values.
+    if (m_handleDragged) m_handleDragged(CurrentBand, marker.x, marker.y);
 }
 
 void EqGraph::Image5MouseUp() {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <array>
+#include <functional>
 
 #include "band_response.h"
 #include "protocol_view.h"
@@ -52,6 +53,10 @@ public:
     void recomputeCrossover(int channel, FilterSide side);
 
     // ---- Mouse ----
+    // Where a held handle was dragged to (plot pixels, each axis kept inside
+    // its limits): the band editor snaps, stores and sends the band.
+    using HandleDragged = std::function<void(int flatBand, int x, int y)>;
+    void onHandleDragged(HandleDragged handler) { m_handleDragged = std::move(handler); }
     void Image5MouseDown(int x, int y);
     void Image5MouseMove(int x, int y);
     void Image5MouseUp();
@@ -91,6 +96,7 @@ private:
     std::array<BandMarker, 24> m_markers;
     bool m_redrawPending = false;
     int m_pendingSection = 0;
+    HandleDragged m_handleDragged;
 };
 
 }  // namespace ampdesk

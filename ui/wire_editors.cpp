@@ -6,6 +6,7 @@
 
 #include "color_button.h"
 #include "desk_core.h"
+#include "eq_graph.h"
 #include "picture_box.h"
 #include "spin_buttons.h"
 #include "tform1.h"
@@ -91,6 +92,8 @@ void connectMaster(TForm1& form, MasterEditor& master) {
 
 void connectEditorControls(TForm1& form, DeskCore& core) {
     connectBandTable(form, core.bands());
+    form.graph().onHandleDragged(
+        [&bands = core.bands()](int band, int x, int y) { bands.dragHandle(band, x, y); });
     connectCrossoverBox(form, core.crossover());
     connectStrip(form, core.strip());
     connectMaster(form, core.master());

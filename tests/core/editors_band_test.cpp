@@ -1,4 +1,6 @@
 #include "editors_core_fixture.h"
+#include "eq_scales.h"
+#include "number_text.h"
 
 namespace ampdesk::test {
 namespace {
@@ -164,6 +166,41 @@ TEST_P(BandTable, DisconnectedEditsChangeStateAndGraphButQueueNothing) {
     EXPECT_TRUE(core.views.calls.empty());
     EXPECT_FALSE(core.protocol.has("showProgress"));
     EXPECT_EQ(band(0).PeakGain, kEqGainIndexFlat);
+}
+
+// A handle dragged on the graph takes the same route as a typed value: the
+// band snaps to the table values at the pointer, the row shows them, the
+// graph recomputes the band and its message goes out. A shelf keeps its
+// peaking gain and the other way round.
+TEST_P(BandTable, DraggedHandleSnapsShowsRecomputesAndSends) {
+    core.connect();
+    core.core.bands().typeChange(3, 1);  // row 3 a low shelf
+    core.sendAll();
+    struct Drag {
+        int row, x, y;
+    };
+    for (const Drag d : {Drag{2, 430, 60}, Drag{3, 200, 150}, Drag{5, 689, 198}}) {
+        SCOPED_TRACE(d.row);
+        const EqBand before = band(d.row);
+        core.views.calls.clear();
+        core.core.bands().dragHandle(flat(d.row), d.x, d.y);
+        const EqBand& after = band(d.row);
+        const int gain = YToGainIndex(d.y);
+        EXPECT_EQ(after.FreqIndex, XToFreqIndex(d.x));
+        EXPECT_EQ(after.PeakGain, before.BandType == 0 ? gain : before.PeakGain);
+        EXPECT_EQ(after.ShelfGain, before.BandType == 0 ? before.ShelfGain : gain);
+        const auto* freq = findNumberField(FieldColumn::BandFrequency, d.row);
+        const auto* gainField = findNumberField(FieldColumn::BandGain, d.row);
+        EXPECT_EQ(core.text(std::string(freq->name).c_str()),
+                  FormatTableValue(FrequencyTable[static_cast<std::size_t>(after.FreqIndex)]));
+        EXPECT_EQ(core.text(std::string(gainField->name).c_str()),
+                  FormatTableValue(EqGainTable[static_cast<std::size_t>(gain)]));
+        EXPECT_TRUE(core.views.has("band " + std::to_string(flat(d.row))));
+        const auto sent = core.sendAll();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(addressedTo(sent[0], d.row));
+        EXPECT_EQ(sent[0].payload[0], after.FreqIndex);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BandTable, ::testing::Values(kOutput1, kMaster),

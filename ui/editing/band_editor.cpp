@@ -1,7 +1,11 @@
 #include "band_editor.h"
 
+#include <algorithm>
+
 #include "band_gain.h"
+#include "eq_scales.h"
 #include "field_values.h"
+#include "number_text.h"
 
 namespace ampdesk {
 
@@ -53,6 +57,22 @@ void BandEditor::commitField(const NumberFieldSpec& field, double value) {
     if (field.order == FieldOrder::TextFirst) m_fields.setFieldText(field, commit.text);
     recomputeAndMark(field.row);
     if (field.order == FieldOrder::RedrawFirst) m_fields.setFieldText(field, commit.text);
+}
+
+void BandEditor::dragHandle(int flatBand, int x, int y) {
+    if (flatBand < 0 || flatBand >= kFlatBandCount) return;
+    EqBand& band = m_engine.state().band(flatBand);
+    band.FreqIndex = std::min(XToFreqIndex(x), kFreqIndexMax);
+    setActiveGainIndex(band, std::min(YToGainIndex(y), kEqGainIndexMax));
+    const int row = flatBand % kBandsPerChannel;
+    if (const auto* field = findNumberField(FieldColumn::BandFrequency, row))
+        m_fields.setFieldText(
+            *field, FormatTableValue(FrequencyTable[static_cast<std::size_t>(band.FreqIndex)]));
+    if (const auto* field = findNumberField(FieldColumn::BandGain, row))
+        m_fields.setFieldText(*field, FormatTableValue(EqGainTable[static_cast<std::size_t>(
+                                          activeGainIndex(band))]));
+    m_view.recomputeBand(flatBand);
+    m_engine.MarkBand(flatBand);
 }
 
 void BandEditor::spinClick(FieldColumn column, int row, SpinDirection direction) {

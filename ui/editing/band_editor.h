@@ -35,6 +35,10 @@ public:
     // Edition A's bypass box of row 0..5 was clicked: the row's band of the
     // open section is drawn flat (or back) and sent again.
     void bypassBoxClick(int row, bool ticked);
+    // A handle of the graph dragged to (x, y) of the plot: the band takes the
+    // nearest table frequency and gain there, its row shows them, the graph
+    // recomputes it and its message is marked.
+    void dragHandle(int flatBand, int x, int y);
     // RzButton97: every gain of the open section to 0 dB, with the progress
     // box up until the six messages are out. Only while connected.
     void RzButton97Click();

@@ -4,19 +4,9 @@
 
 #include "device_state.h"
 
-// A band keeps two gains: the peaking filter uses PeakGain, the two shelves
-// use ShelfGain. The gain field, its spin button, the reset and the graph's
-// marker work on the one the band's type uses; the other keeps its value for
-// when the type is switched back.
+// The texts and type changes of the band table; which of a band's two gains
+// is active is EqBand's own rule (device_state.h).
 namespace ampdesk {
-
-enum class BandGain { Peak, Shelf };
-
-// bandType is EqBand::BandType, the position in the type list ("PEQ", "LS",
-// "HS"; BandType of band_response.h).
-BandGain activeBandGain(int bandType);
-int activeGainIndex(const EqBand& band);
-void setActiveGainIndex(EqBand& band, int gainIndex);
 
 // The texts LoadBandEditors puts into a row; the type list takes BandType.
 struct BandRowTexts {
