@@ -184,7 +184,7 @@ void Dispatcher::namesStep() {
     for (std::size_t i = 0; i < names.size(); ++i) {
         names[i].assign(20, '\0');
         for (std::size_t c = 0; c < 20; ++c) {
-            const std::size_t pos = 2 * (DeviceFrame::kHeaderSize + 20 * i + c);
+            const std::size_t pos = F::textAt(F::kHeaderSize + 20 * i + c);
             auto value = hexByte(std::string_view(buffer).substr(pos, 2));
             names[i][c] = static_cast<char>(value ? *value : 0);
         }
