@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "device_frame.h"
 #include "device_state.h"
 
 namespace ampdesk {
@@ -21,7 +22,7 @@ using SectionBytes = std::array<std::uint8_t, 8>;
 class BlockCodec {
 public:
     static constexpr std::size_t kBlockTextLength = 664;
-    static constexpr std::size_t kPayloadTextOffset = 20;
+    static constexpr std::size_t kPayloadTextOffset = DeviceFrame::textAt(DeviceFrame::kHeaderSize);
     static constexpr int kSectionCount = 40;
     static constexpr int kParameterSections = 35;  // 35..39 are never decoded
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "hex_text.h"
 #include "serial_link.h"
 
 namespace ampdesk {
@@ -27,10 +28,39 @@ std::vector<std::uint8_t> DeviceFrame::bytes() const {
     return out;
 }
 
+std::vector<std::uint8_t> DeviceFrame::headerBytes() const {
+    auto all = bytes();
+    all.resize(kHeaderSize);
+    return all;
+}
+
+std::vector<std::uint8_t> DeviceFrame::bodyBytes() const {
+    const auto all = bytes();
+    return {all.begin() + kHeaderSize, all.end()};
+}
+
 std::uint8_t DeviceFrame::checkByte(std::span<const std::uint8_t> frame) {
     std::uint8_t x = 0;
-    for (std::size_t i = 3; i < frame.size(); ++i) x ^= frame[i];
+    for (std::size_t i = kDeviceIdAt; i < frame.size(); ++i) x ^= frame[i];
     return x;
+}
+
+std::size_t DeviceFrame::payloadLength(std::span<const std::uint8_t> header) {
+    return (std::size_t{header[kLengthAt]} << 8) | header[kLengthAt + 1];
+}
+
+std::string DeviceFrame::syncText() {
+    return toHex({kSync, kSync, kSync});
+}
+
+std::string DeviceFrame::headerText(std::uint8_t kind, std::uint8_t group, std::uint8_t command) {
+    return toHex({kind, group, command});
+}
+
+std::string DeviceFrame::headerText(std::uint8_t kind, std::uint8_t group, std::uint8_t command,
+                                    std::uint16_t length) {
+    return toHex({kind, group, command, 0, static_cast<std::uint8_t>(length >> 8),
+                  static_cast<std::uint8_t>(length & 0xFF)});
 }
 
 DeviceFrame DeviceFrame::statusRequest(std::uint8_t id) {
@@ -38,7 +68,7 @@ DeviceFrame DeviceFrame::statusRequest(std::uint8_t id) {
 }
 
 DeviceFrame DeviceFrame::settingsRequest(std::uint8_t id) {
-    return {id, kRequest, 0, kCmdSettings, 0, std::vector<std::uint8_t>(8, 0)};
+    return {id, kRequest, 0, kCmdSettings, 0, std::vector<std::uint8_t>(kShortPayload, 0)};
 }
 
 DeviceFrame DeviceFrame::settingsWrite(std::uint8_t id, const std::array<std::uint8_t, 8>& s) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace ampdesk {
@@ -21,6 +22,16 @@ struct DeviceFrame {
     static constexpr std::uint8_t kBroadcastId = 0xFF;
     static constexpr std::size_t kHeaderSize = 10;
     static constexpr std::size_t kMaxPayload = 400;
+    static constexpr std::size_t kShortPayload = 8;    // settings, status, one section
+    static constexpr std::size_t kBlockPayload = 320;  // the whole parameter block
+
+    // Byte offsets of the header fields; Length is big-endian.
+    static constexpr std::size_t kDeviceIdAt = 3;
+    static constexpr std::size_t kKindAt = 4;
+    static constexpr std::size_t kGroupAt = 5;
+    static constexpr std::size_t kCommandAt = 6;
+    static constexpr std::size_t kSectionAt = 7;
+    static constexpr std::size_t kLengthAt = 8;
 
     static constexpr std::uint8_t kCmdSettings = 0x21;
     static constexpr std::uint8_t kCmdNames = 0x26;
@@ -28,6 +39,8 @@ struct DeviceFrame {
     static constexpr std::uint8_t kCmdBlock = 0x28;
     static constexpr std::uint8_t kCmdStoredGroup = 0x29;
     static constexpr std::uint8_t kCmdStatus = 0x2B;
+    // A preset name write is acknowledged with command 0, not its own.
+    static constexpr std::uint8_t kCmdSaveAck = 0x00;
 
     std::uint8_t DeviceId = 0;
     std::uint8_t Kind = kRequest;
@@ -39,8 +52,28 @@ struct DeviceFrame {
     // The whole frame, 12 + payload bytes.
     std::vector<std::uint8_t> bytes() const;
 
+    // The whole frame cut after its header, for writes that pause between
+    // the two parts: the 10 header bytes, then payload, check byte and end.
+    // The check byte still covers the header.
+    std::vector<std::uint8_t> headerBytes() const;
+    std::vector<std::uint8_t> bodyBytes() const;
+
     // XOR of every byte from offset 3 up to the last payload byte.
     static std::uint8_t checkByte(std::span<const std::uint8_t> frameWithoutTrailer);
+    // The payload length a header gives; header holds at least kHeaderSize bytes.
+    static std::size_t payloadLength(std::span<const std::uint8_t> header);
+
+    // Answers are recognised in the hex text of the received bytes, two
+    // characters a byte: where a header field starts in that text.
+    static constexpr std::size_t textAt(std::size_t byteOffset) { return 2 * byteOffset; }
+    // The sync bytes as hex text.
+    static std::string syncText();
+    // Header fields from Kind on as hex text, as an answer shows them from
+    // textAt(kKindAt): Kind, Group and Command; with a length, also Section
+    // (0, as in every answer) and Length.
+    static std::string headerText(std::uint8_t kind, std::uint8_t group, std::uint8_t command);
+    static std::string headerText(std::uint8_t kind, std::uint8_t group, std::uint8_t command,
+                                  std::uint16_t length);
 
     // The frames of the command catalogue.
     static DeviceFrame statusRequest(std::uint8_t deviceId);

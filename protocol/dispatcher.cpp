@@ -10,16 +10,29 @@ namespace ampdesk {
 
 namespace {
 
-constexpr std::string_view kSync = "A5A5A5";
-// Header bytes 4..9 start at character 8; Kind is at 8, Command at 12.
-constexpr std::size_t kKindPos = 8;
-constexpr std::size_t kCommandPos = 12;
+using F = DeviceFrame;
+
+// The answers' header text from Kind on, as the buffer shows it.
+struct AnswerHeaders {
+    std::string settings = F::headerText(F::kData, 0, F::kCmdSettings, F::kShortPayload);
+    std::string status = F::headerText(F::kData, 0, F::kCmdStatus, F::kShortPayload);
+    std::string idChangeAck = F::headerText(F::kAck, 0, F::kCmdSettings, 0);
+    std::string saveAck = F::headerText(F::kAck, 0, F::kCmdSaveAck, 0);
+    // Only Kind, Group and Command are examined.
+    std::string names = F::headerText(F::kData, 0, F::kCmdNames);
+};
+
+const AnswerHeaders& answers() {
+    static const AnswerHeaders headers;
+    return headers;
+}
 
 // A buffer that is still only the start of the sync bytes waits for the rest;
 // any other buffer must begin with them.
 bool startsWellFormed(const std::string& buffer) {
-    if (buffer.size() < kSync.size()) return kSync.substr(0, buffer.size()) == buffer;
-    return buffer.compare(0, kSync.size(), kSync) == 0;
+    static const std::string sync = F::syncText();
+    if (buffer.size() < sync.size()) return sync.compare(0, buffer.size(), buffer) == 0;
+    return buffer.compare(0, sync.size(), sync) == 0;
 }
 
 }  // namespace
@@ -52,9 +65,18 @@ void Dispatcher::Dispatch() {
     namesStep();
 }
 
-bool Dispatcher::headerIs(std::size_t pos, std::string_view text) const {
+bool Dispatcher::textIs(std::size_t pos, std::string_view text) const {
     const auto& buffer = m_ctx.link.RxHexBuffer;
     return buffer.size() >= pos + text.size() && buffer.compare(pos, text.size(), text) == 0;
+}
+
+bool Dispatcher::headerIs(std::string_view fieldsFromKind) const {
+    return textIs(F::textAt(F::kKindAt), fieldsFromKind);
+}
+
+bool Dispatcher::kindAndCommandAre(std::uint8_t kind, std::uint8_t command) const {
+    return textIs(F::textAt(F::kKindAt), toHex({kind})) &&
+           textIs(F::textAt(F::kCommandAt), toHex({command}));
 }
 
 void Dispatcher::consume(std::size_t count) {
@@ -74,14 +96,13 @@ void Dispatcher::resumeOnSameLink(std::uint64_t generation) {
 }
 
 void Dispatcher::settingsStep() {
-    if (!headerIs(kKindPos, "520021000008") || m_ctx.link.RxHexBuffer.size() < kShortAnswer) return;
+    if (!headerIs(answers().settings) || m_ctx.link.RxHexBuffer.size() < kShortAnswer) return;
     m_poller.HandleSettings();
     consume(kShortAnswer);
 }
 
 bool Dispatcher::statusStep() {
-    if (!headerIs(kKindPos, "52002B000008") || m_ctx.link.RxHexBuffer.size() < kShortAnswer)
-        return false;
+    if (!headerIs(answers().status) || m_ctx.link.RxHexBuffer.size() < kShortAnswer) return false;
     m_poller.HandleStatus();
     consume(kShortAnswer);
     return true;
@@ -89,14 +110,14 @@ bool Dispatcher::statusStep() {
 
 void Dispatcher::ackSteps() {
     const auto& f = m_ctx.flags;
-    if (headerIs(kKindPos, "510021000000") && m_ctx.link.RxHexBuffer.size() >= kAck) {
+    if (headerIs(answers().idChangeAck) && m_ctx.link.RxHexBuffer.size() >= kAck) {
         if (f.idChangeAckPending()) {
             m_ctx.events.idChangeAcknowledged();
             m_ctx.timers.Timer2->start();
         }
         consume(kAck);
     }
-    if (headerIs(kKindPos, "510000000000") && m_ctx.link.RxHexBuffer.size() >= kAck) {
+    if (headerIs(answers().saveAck) && m_ctx.link.RxHexBuffer.size() >= kAck) {
         if (f.presetSaveAckPending()) {
             m_ctx.events.presetSaveAcknowledged();
             m_ctx.timers.Timer11->start();
@@ -107,7 +128,7 @@ void Dispatcher::ackSteps() {
 
 void Dispatcher::storedGroupStep() {
     const auto& buffer = m_ctx.link.RxHexBuffer;
-    if (buffer.size() < kBlockAnswer || !headerIs(kKindPos, "52") || !headerIs(kCommandPos, "29") ||
+    if (buffer.size() < kBlockAnswer || !kindAndCommandAre(F::kData, F::kCmdStoredGroup) ||
         routeOf(Answer::StoredGroup, m_ctx.flags) != Route::Collect)
         return;
     m_ctx.data.RzMemo1.push_back(buffer.substr(0, kBlockAnswer));
@@ -121,8 +142,7 @@ void Dispatcher::storedGroupStep() {
 bool Dispatcher::blockStep() {
     auto& link = m_ctx.link;
     auto& buffer = link.RxHexBuffer;
-    if (!headerIs(kKindPos, "52") || !headerIs(kCommandPos, "28") || buffer.size() < kBlockAnswer)
-        return false;
+    if (!kindAndCommandAre(F::kData, F::kCmdBlock) || buffer.size() < kBlockAnswer) return false;
     m_ctx.events.parameterBlockArrived();
     switch (routeOf(Answer::ParameterBlock, m_ctx.flags)) {
         case Route::HoldForInitialData:
@@ -159,12 +179,12 @@ bool Dispatcher::blockStep() {
 
 void Dispatcher::namesStep() {
     auto& buffer = m_ctx.link.RxHexBuffer;
-    if (!headerIs(kKindPos, "520026") || buffer.size() < kNamesAnswer) return;
+    if (!headerIs(answers().names) || buffer.size() < kNamesAnswer) return;
     auto& names = m_ctx.data.PresetNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         names[i].assign(20, '\0');
         for (std::size_t c = 0; c < 20; ++c) {
-            const std::size_t pos = 2 * (DeviceFrame::kHeaderSize + 20 * i + c);
+            const std::size_t pos = F::textAt(F::kHeaderSize + 20 * i + c);
             auto value = hexByte(std::string_view(buffer).substr(pos, 2));
             names[i][c] = static_cast<char>(value ? *value : 0);
         }

@@ -65,7 +65,11 @@ private:
     bool blockStep();
     void namesStep();
 
-    bool headerIs(std::size_t pos, std::string_view text) const;
+    bool textIs(std::size_t pos, std::string_view text) const;
+    // The header fields from Kind on, as DeviceFrame::headerText gives them.
+    bool headerIs(std::string_view fieldsFromKind) const;
+    // Only the Kind and Command bytes: the block answers' other fields are not examined.
+    bool kindAndCommandAre(std::uint8_t kind, std::uint8_t command) const;
     void consume(std::size_t count);
     void resumeOnSameLink(std::uint64_t generation);
 

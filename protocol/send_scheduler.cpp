@@ -26,6 +26,16 @@ SectionAddress addressOf(int type) {
 
 const std::vector<std::uint8_t> kNoSlot;
 
+bool isBlockTarget(int target) {
+    return target == SendScheduler::kSettingsInUse || (target >= 1 && target <= 20);
+}
+
+// The whole-block write to the block in use or to stored group 1..20.
+DeviceFrame wholeBlockWrite(std::uint8_t id, int target, std::span<const std::uint8_t> block) {
+    if (target == SendScheduler::kSettingsInUse) return DeviceFrame::blockWrite(id, block);
+    return DeviceFrame::storedGroupWrite(id, static_cast<std::uint8_t>(target), block);
+}
+
 }  // namespace
 
 SendScheduler::SendScheduler(ProtocolContext& context) : m_ctx(context) {
@@ -240,36 +250,18 @@ void SendScheduler::restartTick() {
 }
 
 void SendScheduler::WriteBlockHeader(int target) {
-    const bool inUse = target == kSettingsInUse;
-    if (!inUse && (target < 1 || target > 20)) return;
-    const std::uint8_t header[DeviceFrame::kHeaderSize] = {
-        DeviceFrame::kSync,
-        DeviceFrame::kSync,
-        DeviceFrame::kSync,
-        m_ctx.ids.DeviceId,
-        DeviceFrame::kWrite,
-        static_cast<std::uint8_t>(inUse ? 0 : target),
-        inUse ? DeviceFrame::kCmdBlock : DeviceFrame::kCmdStoredGroup,
-        0x00,
-        0x01,
-        0x40};
-    sendBytes(m_ctx.link, header);
+    if (!isBlockTarget(target)) return;
+    // The header depends on the block's size only, not on its bytes.
+    sendBytes(m_ctx.link,
+              wholeBlockWrite(m_ctx.ids.DeviceId, target, ParameterBlock{}).headerBytes());
 }
 
 bool SendScheduler::WriteBlockPayload(int target) {
-    const bool inUse = target == kSettingsInUse;
-    if (!inUse && (target < 1 || target > 20)) return false;
+    if (!isBlockTarget(target)) return false;
     if (!m_ctx.link.PortOpen()) return false;
     const auto payload = BlockCodec::PayloadOf(m_ctx.data.HeldBlockText);
     if (!payload) return false;
-    // The header bytes A1, command, 01, 40 fold into 0xC8 (0x28) or 0xC9 (0x29).
-    std::uint8_t check = m_ctx.ids.DeviceId;
-    check ^= inUse ? 0xC8 : static_cast<std::uint8_t>(target ^ 0xC9);
-    std::vector<std::uint8_t> bytes(payload->begin(), payload->end());
-    for (auto b : *payload) check ^= b;
-    bytes.push_back(check);
-    bytes.push_back(DeviceFrame::kEnd);
-    sendBytes(m_ctx.link, bytes);
+    sendBytes(m_ctx.link, wholeBlockWrite(m_ctx.ids.DeviceId, target, *payload).bodyBytes());
     return true;
 }
 

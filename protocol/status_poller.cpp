@@ -60,7 +60,7 @@ void StatusPoller::saveMessage() {
 
 int StatusPoller::payloadByte(int k) const {
     const auto& text = m_ctx.link.RxHexBuffer;
-    const std::size_t pos = 2 * (DeviceFrame::kHeaderSize + k);
+    const std::size_t pos = DeviceFrame::textAt(DeviceFrame::kHeaderSize + k);
     if (pos + 2 > text.size()) return 0;
     auto value = hexByte(std::string_view(text).substr(pos, 2));
     return value ? *value : 0;

@@ -12,11 +12,11 @@ bool isPcKind(std::uint8_t kind) {
 
 int FrameScanner::headerVerdict() const {
     const std::size_t have = m_buffer.size();
-    for (std::size_t i = 0; i < 3 && i < have; ++i)
+    for (std::size_t i = 0; i < DeviceFrame::kDeviceIdAt && i < have; ++i)
         if (m_buffer[i] != DeviceFrame::kSync) return 0;
-    if (have > 4 && !isPcKind(m_buffer[4])) return 0;
+    if (have > DeviceFrame::kKindAt && !isPcKind(m_buffer[DeviceFrame::kKindAt])) return 0;
     if (have < DeviceFrame::kHeaderSize) return -1;
-    const std::size_t n = (std::size_t{m_buffer[8]} << 8) | m_buffer[9];
+    const std::size_t n = DeviceFrame::payloadLength(m_buffer);
     if (n > DeviceFrame::kMaxPayload) return 0;
     return static_cast<int>(DeviceFrame::kHeaderSize + n + 2);
 }
@@ -41,11 +41,11 @@ std::vector<FrameScanner::Scanned> FrameScanner::feed(std::span<const std::uint8
         Scanned s;
         s.raw.assign(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(total));
         const std::size_t n = total - DeviceFrame::kHeaderSize - 2;
-        s.frame.DeviceId = s.raw[3];
-        s.frame.Kind = s.raw[4];
-        s.frame.Group = s.raw[5];
-        s.frame.Command = s.raw[6];
-        s.frame.Section = s.raw[7];
+        s.frame.DeviceId = s.raw[DeviceFrame::kDeviceIdAt];
+        s.frame.Kind = s.raw[DeviceFrame::kKindAt];
+        s.frame.Group = s.raw[DeviceFrame::kGroupAt];
+        s.frame.Command = s.raw[DeviceFrame::kCommandAt];
+        s.frame.Section = s.raw[DeviceFrame::kSectionAt];
         s.frame.Payload.assign(
             s.raw.begin() + DeviceFrame::kHeaderSize,
             s.raw.begin() + static_cast<std::ptrdiff_t>(DeviceFrame::kHeaderSize + n));

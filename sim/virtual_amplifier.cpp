@@ -188,7 +188,7 @@ VirtualAmplifier::Outcome VirtualAmplifier::handleWrite(const DeviceFrame& f) {
             setGroupName(f.Group, name);
             setStoredGroup(f.Group, m_live);
             m_lastLoadedGroup = f.Group;
-            return {true, answer(DeviceFrame::kAck, 0, 0)};
+            return {true, answer(DeviceFrame::kAck, 0, DeviceFrame::kCmdSaveAck)};
         }
         case DeviceFrame::kCmdBlock:
             if (p.size() != kBlockSize || f.Group != 0) return {};

@@ -9,6 +9,7 @@ namespace {
 
 using test::Bytes;
 using test::hex;
+using test::operator+;
 using test::workedExampleBlock;
 
 struct GoldenCase {
@@ -66,6 +67,37 @@ TEST(DeviceFrameGolden, WorkedExampleBlockAnswerAndWrite) {
     std::uint8_t y = 4 ^ 13 ^ 0xC9;
     for (auto b : block) y ^= b;
     EXPECT_EQ(group[330], y);
+}
+
+TEST(DeviceFrame, HeaderAndBodyJoinToTheWholeFrame) {
+    const Bytes block = workedExampleBlock();
+    const DeviceFrame cases[] = {DeviceFrame::blockWrite(0, block),
+                                 DeviceFrame::storedGroupWrite(6, 20, block),
+                                 DeviceFrame::statusRequest(4)};
+    for (const auto& frame : cases) {
+        EXPECT_EQ(frame.headerBytes().size(), DeviceFrame::kHeaderSize);
+        EXPECT_EQ(frame.headerBytes() + frame.bodyBytes(), frame.bytes());
+    }
+}
+
+TEST(DeviceFrame, AnswerHeaderTextAsTheBufferShowsIt) {
+    using F = DeviceFrame;
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {F::syncText(), "A5A5A5"},
+        {F::headerText(F::kData, 0, F::kCmdStatus, F::kShortPayload), "52002B000008"},
+        {F::headerText(F::kData, 0, F::kCmdSettings, F::kShortPayload), "520021000008"},
+        {F::headerText(F::kAck, 0, F::kCmdSettings, 0), "510021000000"},
+        {F::headerText(F::kAck, 0, F::kCmdSaveAck, 0), "510000000000"},
+        {F::headerText(F::kData, 0, F::kCmdNames), "520026"},
+        {F::headerText(F::kData, 0, F::kCmdBlock, F::kBlockPayload), "520028000140"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+    EXPECT_EQ(F::textAt(F::kKindAt), 8u);
+    EXPECT_EQ(F::textAt(F::kCommandAt), 12u);
+    EXPECT_EQ(F::payloadLength(hex("A5 A5 A5 00 52 00 28 00 01 40")), 320u);
 }
 
 TEST(DeviceFrame, SendPlacesTheFrameInTxBytesAndWritesItWhole) {
