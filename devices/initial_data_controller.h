@@ -31,8 +31,6 @@ public:
                           ConnectionView& view, TransferView& transfer,
                           ConnectionController& connection);
 
-    // RzEdit3's key filter; Confirm runs Button10Click.
-    static IdEntry::KeyAction RzEdit3KeyPress(char32_t key) { return IdEntry::filterKey(key); }
     // Button10: copy from the amplifier whose ID is typed in RzEdit3.
     void Button10Click(const std::string& text);
     // Button11: copy from a single-group file.
