@@ -20,13 +20,6 @@ class FileStore;
 // moment after the dispatcher has kept it.
 class InitialDataController {
 public:
-    // Where the initial-data box and the progress box stand.
-    static constexpr int kBoxLeft = 208;
-    static constexpr int kBoxTopA = 448;
-    static constexpr int kBoxTopB = 232;
-    static constexpr int kProgressLeft = 208;
-    static constexpr int kProgressTop = 232;
-
     InitialDataController(ProtocolEngine& engine, Dialogs& dialogs, FileStore& files,
                           ConnectionView& view, TransferView& transfer,
                           ConnectionController& connection);

@@ -58,7 +58,7 @@ void PresetTransfer::RzButton9Click() {
     m_progress = 0;
     m_timer3->stop();
     m_timer3->start();
-    m_transfer.showProgressBox(kProgressLeft, kProgressTop);
+    m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
 }
 

@@ -160,11 +160,14 @@ void TForm1::createAdapters() {
                                                                           GroupBox3,
                                                                           RzGroupBox4,
                                                                           {N1, N112, N6},
-                                                                          m_edition == Edition::A});
+                                                                          m_edition == Edition::A,
+                                                                          m_layout.transferProgressAt,
+                                                                          m_layout.bandResetProgressAt});
 
     m_connectionView = std::make_unique<WindowConnectionView>(WindowConnectionView::Controls{
         Button3, statusPanel0, RzComboBox1, RzComboBox6, Image15, m_pictures.iconConnected,
-        m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12, RzEdit3});
+        m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12, RzEdit3,
+        m_layout.initialDataAt});
 
     WindowPanelView::Controls panels;
     panels.edition = m_edition;

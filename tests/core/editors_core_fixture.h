@@ -109,7 +109,7 @@ public:
     int selectedPortIndex() const override { return 0; }
     void showPortOpen(bool) override {}
     void setAssignedIdText(const std::string&) override {}
-    void showInitialDataBox(int, int) override {}
+    void showInitialDataBox() override {}
     void hideInitialDataBox() override {}
     void setInitialDataSourceText(const std::string&) override {}
     void showEditorsArea(bool) override {}

@@ -168,7 +168,7 @@ TEST_P(PresetsDeviceTest, LoadingTheLastEntryRecallsGroupEight) {
               "A5A5A500A208280000008"
               "2AA");
     EXPECT_EQ(presets.panelsClosed, edition() == Edition::B ? 1 : 0);
-    EXPECT_TRUE(view.has("showProgress 208,232"));
+    EXPECT_TRUE(view.has("showProgress transfer"));
     EXPECT_TRUE(view.has("lock"));
     EXPECT_TRUE(core->engine().flags().presetLoadPending());
 
