@@ -37,7 +37,8 @@ PresetName::Field PresetName::field(std::string_view name) {
 
 std::string PresetName::onDevice(std::string_view name) {
     const Field bytes = field(name);
-    return PresetList::shownName(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return PresetList::shownName(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::uint8_t> PresetName::groupOf(int listIndex) {

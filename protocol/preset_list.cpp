@@ -12,7 +12,8 @@ std::string PresetList::shownName(std::string_view stored) {
 
 std::string PresetList::loadEntry(const Names& names, int index) {
     if (index < 0 || index >= kLoadEntries) return {};
-    const std::string prefix = (index <= kLastUserEntry ? "Usr" : "Pre") + std::to_string(index) + ":";
+    const std::string prefix =
+        (index <= kLastUserEntry ? "Usr" : "Pre") + std::to_string(index) + ":";
     return prefix + shownName(names[static_cast<std::size_t>(index)]);
 }
 

@@ -10,10 +10,10 @@
 #include "color_button.h"
 #include "control_factory.h"
 #include "desk_core.h"
-#include "preset_list.h"
 #include "dispatcher.h"
 #include "editing_texts.h"
 #include "eq_graph.h"
+#include "preset_list.h"
 #include "window_bridge_view.h"
 
 namespace ampdesk {

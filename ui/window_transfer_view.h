@@ -26,7 +26,7 @@ public:
         QWidget* presets = nullptr;        // RzGroupBox4
         std::vector<QMenu*> menus;         // N1, N112, N6
         bool editionA = true;
-        QPoint transferAt;   // where the box stands for each kind of progress
+        QPoint transferAt;  // where the box stands for each kind of progress
         QPoint bandResetAt;
     };
 

@@ -54,7 +54,8 @@ Commit viaField(const char* name, Accept accept) {
     };
 }
 
-const Commit kFrequency = viaField("RzEdit94", [](double v, int) { return acceptBandFrequency(v); });
+const Commit kFrequency =
+    viaField("RzEdit94", [](double v, int) { return acceptBandFrequency(v); });
 const Commit kQ = viaField("RzEdit99", [](double v, int) { return acceptBandQ(v); });
 const Commit kGain = viaField("RzEdit106", [](double v, int) { return acceptBandGain(v); });
 const Commit kCrossover =
@@ -158,8 +159,7 @@ TEST(OutputGainCommit, LimitsPerOutputAndSnapsToTheCode) {
 
 TEST(DelayField, TypedTextNeverChangesTheDelay) {
     EXPECT_EQ(kDelay("5", "8.652 Ms", 412), (FieldCommit{Restored, 412, "8.652 Ms"}));
-    EXPECT_EQ(kDelay("8.652 Ms", "8.652 Ms", 412),
-              (FieldCommit{Unchanged, 412, "8.652 Ms"}));
+    EXPECT_EQ(kDelay("8.652 Ms", "8.652 Ms", 412), (FieldCommit{Unchanged, 412, "8.652 Ms"}));
 }
 
 TEST(FieldTexts, TableEntriesAsTheFieldsShowThem) {

@@ -18,7 +18,8 @@ class KeyProbe : public FieldTextView {
 public:
     KeyProbe() {
         for (const auto& f : numberFields())
-            fields.setCommitter(f.column, [this](const NumberFieldSpec&, double) { committed = true; });
+            fields.setCommitter(f.column,
+                                [this](const NumberFieldSpec&, double) { committed = true; });
     }
     KeyAction actionOf(const char* name, char32_t key) {
         const NumberFieldSpec& field = *findNumberField(name);
@@ -55,9 +56,9 @@ TEST(FieldKeys, MinusOnlyInTheGainFields) {
         const char* kind;
         KeyAction minus;
     } cases[] = {
-        {"RzEdit94", KeyAction::Discard},  {"RzEdit99", KeyAction::Discard},
-        {"RzEdit106", KeyAction::Pass},    {"RzEdit205", KeyAction::Discard},
-        {"RzEdit17", KeyAction::Pass},     {"RzEdit18", KeyAction::Discard},
+        {"RzEdit94", KeyAction::Discard}, {"RzEdit99", KeyAction::Discard},
+        {"RzEdit106", KeyAction::Pass},   {"RzEdit205", KeyAction::Discard},
+        {"RzEdit17", KeyAction::Pass},    {"RzEdit18", KeyAction::Discard},
     };
     KeyProbe probe;
     for (const auto& c : cases) {

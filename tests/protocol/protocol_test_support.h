@@ -170,7 +170,8 @@ public:
 
     // TransferView
     void showProgressBox(ProgressKind kind) override {
-        record(kind == ProgressKind::BandReset ? "showProgress bandReset" : "showProgress transfer");
+        record(kind == ProgressKind::BandReset ? "showProgress bandReset"
+                                               : "showProgress transfer");
     }
     void hideProgressBox() override { record("hideProgress"); }
     void setProgressBar(int percent) override { record("progress " + std::to_string(percent)); }
