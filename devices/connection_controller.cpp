@@ -115,12 +115,8 @@ void ConnectionController::connect() {
         }
         m_transfer.LockPanels();
         m_initialDataLock = true;
-        if (m_edition == Edition::A) {
-            m_view.showInitialDataBox(208, 448);
-            m_view.showEditorsArea(false);
-        } else {
-            m_view.showInitialDataBox(208, 232);
-        }
+        m_view.showInitialDataBox();
+        if (m_edition == Edition::A) m_view.showEditorsArea(false);
     } else {
         link.TxBytes.clear();
         sendFrame(link, DeviceFrame::blockRequest(ids.DeviceId));

@@ -24,8 +24,8 @@ public:
     virtual void showPortOpen(bool open) = 0;
     // The ID-assignment field shows the ID chosen in the device-ID list.
     virtual void setAssignedIdText(const std::string& text) = 0;
-    // The initial-data box at left, top, or hidden.
-    virtual void showInitialDataBox(int left, int top) = 0;
+    // The initial-data box shown (where the edition puts it), or hidden.
+    virtual void showInitialDataBox() = 0;
     virtual void hideInitialDataBox() = 0;
     // The source-ID field of the initial-data box.
     virtual void setInitialDataSourceText(const std::string& text) = 0;

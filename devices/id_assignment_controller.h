@@ -5,7 +5,6 @@
 #include "broadcast_view.h"
 #include "connection_view.h"
 #include "dialogs.h"
-#include "id_entry.h"
 #include "protocol_engine.h"
 
 namespace ampdesk {
@@ -17,8 +16,6 @@ public:
     IdAssignmentController(ProtocolEngine& engine, Dialogs& dialogs, ConnectionView& connection,
                            BroadcastView& view);
 
-    // RzEdit2's key filter; Confirm runs Button1Click.
-    static IdEntry::KeyAction RzEdit2KeyPress(char32_t key) { return IdEntry::filterKey(key); }
     // Button1 (or Enter in RzEdit2) with the field's text.
     void Button1Click(const std::string& text);
     // RzButton8: broadcast mode on or off.

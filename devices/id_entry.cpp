@@ -1,10 +1,12 @@
 #include "id_entry.h"
 
+#include "key_codes.h"
+
 namespace ampdesk {
 
 IdEntry::KeyAction IdEntry::filterKey(char32_t key) {
-    if (key == U'\b' || (key >= U'0' && key <= U'9')) return KeyAction::Pass;
-    if (key == U'\r') return KeyAction::Confirm;
+    if (key == kKeyBackspace || (key >= U'0' && key <= U'9')) return KeyAction::Pass;
+    if (key == kKeyEnter) return KeyAction::Confirm;
     return KeyAction::Discard;
 }
 

@@ -69,7 +69,7 @@ void InitialDataController::Button10Click(const std::string& text) {
 void InitialDataController::startCopying(Timer& progressTimer) {
     m_view.hideInitialDataBox();
     if (m_edition == Edition::A) m_view.showEditorsArea(true);
-    m_transfer.showProgressBox(kProgressLeft, kProgressTop);
+    m_transfer.showProgressBox(ProgressKind::Transfer);
     m_progress = 0;
     progressTimer.start();
 }
@@ -88,7 +88,7 @@ void InitialDataController::progressTick(Timer& timer) {
 
 void InitialDataController::noReply() {
     m_transfer.hideProgressBox();
-    m_view.showInitialDataBox(kBoxLeft, m_edition == Edition::A ? kBoxTopA : kBoxTopB);
+    m_view.showInitialDataBox();
     if (m_edition == Edition::A) m_view.showEditorsArea(false);
     m_timer332->stop();
     m_timer333->stop();

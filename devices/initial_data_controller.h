@@ -20,19 +20,10 @@ class FileStore;
 // moment after the dispatcher has kept it.
 class InitialDataController {
 public:
-    // Where the initial-data box and the progress box stand.
-    static constexpr int kBoxLeft = 208;
-    static constexpr int kBoxTopA = 448;
-    static constexpr int kBoxTopB = 232;
-    static constexpr int kProgressLeft = 208;
-    static constexpr int kProgressTop = 232;
-
     InitialDataController(ProtocolEngine& engine, Dialogs& dialogs, FileStore& files,
                           ConnectionView& view, TransferView& transfer,
                           ConnectionController& connection);
 
-    // RzEdit3's key filter; Confirm runs Button10Click.
-    static IdEntry::KeyAction RzEdit3KeyPress(char32_t key) { return IdEntry::filterKey(key); }
     // Button10: copy from the amplifier whose ID is typed in RzEdit3.
     void Button10Click(const std::string& text);
     // Button11: copy from a single-group file.

@@ -42,7 +42,7 @@ void EightGroupTransfer::Button4Click() {
     link.RxHexBuffer.clear();
     m_requests = 0;
     m_engine.flags().startCollecting();
-    m_transfer.showProgressBox(PresetTransfer::kProgressLeft, PresetTransfer::kProgressTop);
+    m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
     m_engine.data().RzMemo1.clear();
     m_saveGeneration = link.generation();
@@ -137,7 +137,7 @@ void EightGroupTransfer::Button5Click() {
         return;
     }
     m_loadLines = std::move(contents.blockTexts);
-    m_transfer.showProgressBox(PresetTransfer::kProgressLeft, PresetTransfer::kProgressTop);
+    m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
     // The stored groups leave the settings in use alone, so the edits made
     // so far still count: they go out now, and nothing else may come between

@@ -1,21 +1,18 @@
 #include "preset_names.h"
 
-#include "dispatcher.h"
+#include "key_codes.h"
 
 namespace ampdesk {
 
 namespace {
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kEnter = 13;
-
 bool printable(unsigned c) {
     return c >= 32 && c <= 126;
 }
 }  // namespace
 
 PresetName::KeyAction PresetName::filterKey(char32_t key) {
-    if (key == kEnter) return KeyAction::Save;
-    if (key == kBackspace || printable(key)) return KeyAction::Pass;
+    if (key == kKeyEnter) return KeyAction::Save;
+    if (key == kKeyBackspace || printable(key)) return KeyAction::Pass;
     return KeyAction::Discard;
 }
 
@@ -40,7 +37,8 @@ PresetName::Field PresetName::field(std::string_view name) {
 
 std::string PresetName::onDevice(std::string_view name) {
     const Field bytes = field(name);
-    return shown(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return PresetList::shownName(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::uint8_t> PresetName::groupOf(int listIndex) {
@@ -59,15 +57,6 @@ std::optional<DeviceFrame> PresetName::saveFrame(std::uint8_t deviceId, int save
     auto group = groupOf(saveListIndex);
     if (!group) return std::nullopt;
     return DeviceFrame::presetNameWrite(deviceId, *group, field(name));
-}
-
-std::string PresetName::shown(std::string_view stored) {
-    return Dispatcher::ShownName(stored);
-}
-
-std::string PresetName::loadListEntry(const std::array<std::string, 20>& names, int index) {
-    if (index < 0 || index >= kListEntries) return {};
-    return Dispatcher::LoadListEntries(names)[index];
 }
 
 }  // namespace ampdesk

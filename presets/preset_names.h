@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "device_frame.h"
+#include "preset_list.h"
 
 namespace ampdesk {
 
@@ -18,8 +19,8 @@ public:
     using Field = std::array<std::uint8_t, 20>;
 
     static constexpr int kMaxTypedLength = 19;  // the name field's limit
-    static constexpr int kListEntries = 8;      // groups offered by the lists
-    static constexpr int kStoredGroups = 20;    // groups the amplifier holds
+    static constexpr int kListEntries = PresetList::kLoadEntries;
+    static constexpr int kStoredGroups = PresetList::kStoredGroups;
 
     enum class KeyAction { Discard, Pass, Save };
     // Backspace and the printable ASCII characters pass; Enter is not
@@ -45,11 +46,6 @@ public:
     static std::optional<DeviceFrame> loadRequest(std::uint8_t deviceId, int loadListIndex);
     static std::optional<DeviceFrame> saveFrame(std::uint8_t deviceId, int saveListIndex,
                                                 std::string_view name);
-
-    // A name of the table as controls show it: up to its first zero byte.
-    static std::string shown(std::string_view stored);
-    // Load-list entry index 0..7 for the names ("Usr1:abc"); empty otherwise.
-    static std::string loadListEntry(const std::array<std::string, 20>& names, int index);
 };
 
 }  // namespace ampdesk

@@ -3,6 +3,7 @@
 #include "busy_scope.h"
 #include "device_frame.h"
 #include "link_pause.h"
+#include "preset_list.h"
 #include "preset_names.h"
 #include "presets_texts.h"
 
@@ -57,7 +58,7 @@ void PresetTransfer::RzButton9Click() {
     m_progress = 0;
     m_timer3->stop();
     m_timer3->start();
-    m_transfer.showProgressBox(kProgressLeft, kProgressTop);
+    m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
 }
 
@@ -81,7 +82,7 @@ void PresetTransfer::RzButton10Click() {
     auto& names = m_engine.data().PresetNames;
     names[static_cast<std::size_t>(index)] = stored;
     if (index < PresetName::kListEntries)
-        m_view.setLoadListEntry(index, PresetName::loadListEntry(names, index));
+        m_view.setLoadListEntry(index, PresetList::loadEntry(names, index));
 
     const auto generation = link.generation();
     m_engine.scheduler().pumpWait(kSavePauseMs);
@@ -114,7 +115,7 @@ void PresetTransfer::RzEdit1Exit() {
 void PresetTransfer::RzComboBox11Change(int index) {
     const auto& names = m_engine.data().PresetNames;
     if (index < 0 || index >= static_cast<int>(names.size())) return;
-    m_view.setPresetName(PresetName::shown(names[static_cast<std::size_t>(index)]));
+    m_view.setPresetName(PresetList::shownName(names[static_cast<std::size_t>(index)]));
 }
 
 void PresetTransfer::presetLoadAnswered() {

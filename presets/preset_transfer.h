@@ -15,9 +15,6 @@ namespace ampdesk {
 // protocol's Timer11 then shows the message and asks for the settings).
 class PresetTransfer {
 public:
-    static constexpr int kProgressLeft = 208;
-    static constexpr int kProgressTop = 232;
-
     PresetTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
                    PresetsView& view);
 

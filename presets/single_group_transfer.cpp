@@ -95,7 +95,7 @@ void SingleGroupTransfer::Button7Click() {
     }
     data.HeldBlockText = std::move(contents.blockText);
 
-    m_transfer.showProgressBox(PresetTransfer::kProgressLeft, PresetTransfer::kProgressTop);
+    m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
     m_progress = 0;
     m_loadGeneration = generation;

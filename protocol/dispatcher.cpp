@@ -3,6 +3,7 @@
 #include "block_applier.h"
 #include "device_frame.h"
 #include "hex_text.h"
+#include "preset_list.h"
 #include "send_scheduler.h"
 #include "status_poller.h"
 
@@ -189,26 +190,12 @@ void Dispatcher::namesStep() {
             names[i][c] = static_cast<char>(value ? *value : 0);
         }
     }
-    m_ctx.view.refillPresetLists(LoadListEntries(names));
+    m_ctx.view.refillPresetLists(PresetList::loadEntries(names));
     m_ctx.events.namesArrived();
     buffer.clear();
     m_sender.MarkSettingsRequest();
     m_ctx.timers.sendTimer->start();
     m_ctx.timers.Timer1->start();
-}
-
-std::string Dispatcher::ShownName(std::string_view stored) {
-    return std::string(stored.substr(0, stored.find('\0')));
-}
-
-std::vector<std::string> Dispatcher::LoadListEntries(const std::array<std::string, 20>& names) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < 8; ++i) {
-        const std::string& name = names[i];
-        std::string prefix = (i <= 3 ? "Usr" : "Pre") + std::to_string(i) + ":";
-        entries.push_back(prefix + ShownName(name));
-    }
-    return entries;
 }
 
 }  // namespace ampdesk

@@ -50,12 +50,6 @@ public:
     // that decides the precedence of the operations' flags.
     static Route routeOf(Answer answer, const OperationFlags& flags);
 
-    // The load-list entries of the 20 names: "Usr0:".."Usr3:", "Pre4:".."Pre7:"
-    // followed by names 1..8, each shown up to its first zero byte.
-    static std::vector<std::string> LoadListEntries(const std::array<std::string, 20>& names);
-    // A stored name as the lists show it: up to its first zero byte.
-    static std::string ShownName(std::string_view stored);
-
 private:
     // The steps in pass order; those returning bool end the pass on true.
     void settingsStep();

@@ -36,6 +36,11 @@ DeviceFrame wholeBlockWrite(std::uint8_t id, int target, std::span<const std::ui
     return DeviceFrame::storedGroupWrite(id, static_cast<std::uint8_t>(target), block);
 }
 
+// A band reset sends six messages; the bar moves 16 % with each, so it ends
+// at 96 % just before the box goes.
+constexpr int kResetMessages = 6;
+constexpr int kResetPercentPerMessage = 16;
+
 }  // namespace
 
 SendScheduler::SendScheduler(ProtocolContext& context) : m_ctx(context) {
@@ -231,8 +236,8 @@ void SendScheduler::countResetProgress() {
     auto& f = m_ctx.flags;
     if (!f.resetProgress()) return;
     const int sent = f.countResetMessage();
-    m_ctx.transfer.setProgressBar(16 * sent);
-    if (sent < 6) return;
+    m_ctx.transfer.setProgressBar(kResetPercentPerMessage * sent);
+    if (sent < kResetMessages) return;
     f.stopResetProgress();
     m_ctx.transfer.hideProgressBox();
     std::vector<WindowGroup> groups{WindowGroup::EqFrame, WindowGroup::Strip,

@@ -15,14 +15,18 @@ enum class WindowGroup {
     Presets,        // preset load and save
 };
 
+// What the progress box reports: a data exchange (presets, files, initial
+// data) or the messages of a band reset. The window places the box for each.
+enum class ProgressKind { Transfer, BandReset };
+
 // The progress box of data exchanges and the locking of the window's groups,
 // shared by every operation that occupies the window.
 class TransferView {
 public:
     virtual ~TransferView() = default;
 
-    // Shows the progress box at left, top with its bar at 0 %.
-    virtual void showProgressBox(int left, int top) = 0;
+    // Shows the progress box for kind with its bar at 0 %.
+    virtual void showProgressBox(ProgressKind kind) = 0;
     virtual void setProgressBar(int percent) = 0;
     virtual void hideProgressBox() = 0;
     virtual void enableGroups(const std::vector<WindowGroup>& groups) = 0;

@@ -22,11 +22,14 @@ struct EditionLayout {
     QRect rzGroupBox8;   // EQ frame
     QRect rzGroupBox12;  // editors area; inside the EQ frame when editorsInEqFrame
     bool editorsInEqFrame;
-    QRect rzGroupBox2;   // search results
-    QRect rzGroupBox3;   // search progress
-    QRect rzGroupBox1;   // exchange progress
-    QRect rzGroupBox16;  // initial-data box
-    QRect rzGroupBox13;  // temperature setting; empty when the edition has none
+    QRect rzGroupBox2;           // search results
+    QRect rzGroupBox3;           // search progress
+    QRect rzGroupBox1;           // exchange progress
+    QPoint transferProgressAt;   // rzGroupBox1 while a transfer runs
+    QPoint bandResetProgressAt;  // rzGroupBox1 while a band reset goes out
+    QRect rzGroupBox16;          // initial-data box
+    QPoint initialDataAt;        // rzGroupBox16 when shown
+    QRect rzGroupBox13;          // temperature setting; empty when the edition has none
 
     // Inside the EQ frame.
     QRect image5;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "control_factory.h"
+#include "typed_key.h"
 
 namespace ampdesk {
 
@@ -13,18 +14,6 @@ namespace {
 
 bool elsewhere(Qt::FocusReason reason) {
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-}
-
-// The character a key press types, as the fields see it: Enter and
-// backspace by their codes, nothing for keys that type no character.
-char32_t typedCharacter(const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return NumberFields::kEnter;
-    if (key.key() == Qt::Key_Backspace) return NumberFields::kBackspace;
-    // Tab moves the focus on; it types nothing into a field.
-    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return 0;
-    const QString text = key.text();
-    if (text.isEmpty()) return 0;
-    return text.toUcs4().value(0);
 }
 
 }  // namespace
@@ -70,11 +59,9 @@ bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
             // Editing keys that type nothing (arrows, Delete) and shortcuts
             // are the field's own.
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-            // Tab moves the focus before a field ever sees it as a key.
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
-            const char32_t ch = typedCharacter(*key);
-            if (ch == 0) return false;
-            return !m_fields->keyPress(spec, ch);
+            const std::u32string typed = typedCharacters(*key);
+            if (typed.empty()) return false;
+            return !m_fields->keyPress(spec, typed.front());
         }
         default:
             return false;

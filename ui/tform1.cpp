@@ -150,21 +150,24 @@ void TForm1::createAdapters() {
     pc.presetName = RzEdit1;
     m_protocolView = std::make_unique<WindowProtocolView>(pc, *m_graph, *m_bridgeView);
 
-    m_transferView =
-        std::make_unique<WindowTransferView>(WindowTransferView::Controls{RzGroupBox1,
-                                                                          RzProgressBar1,
-                                                                          RzGroupBox8,
-                                                                          RzGroupBox12,
-                                                                          GroupBox1,
-                                                                          GroupBox2,
-                                                                          GroupBox3,
-                                                                          RzGroupBox4,
-                                                                          {N1, N112, N6},
-                                                                          m_edition == Edition::A});
+    m_transferView = std::make_unique<WindowTransferView>(
+        WindowTransferView::Controls{RzGroupBox1,
+                                     RzProgressBar1,
+                                     RzGroupBox8,
+                                     RzGroupBox12,
+                                     GroupBox1,
+                                     GroupBox2,
+                                     GroupBox3,
+                                     RzGroupBox4,
+                                     {N1, N112, N6},
+                                     m_edition == Edition::A,
+                                     m_layout.transferProgressAt,
+                                     m_layout.bandResetProgressAt});
 
     m_connectionView = std::make_unique<WindowConnectionView>(WindowConnectionView::Controls{
         Button3, statusPanel0, RzComboBox1, RzComboBox6, Image15, m_pictures.iconConnected,
-        m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12, RzEdit3});
+        m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12, RzEdit3,
+        m_layout.initialDataAt});
 
     WindowPanelView::Controls panels;
     panels.edition = m_edition;

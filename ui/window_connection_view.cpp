@@ -51,8 +51,8 @@ void WindowConnectionView::setAssignedIdText(const std::string& text) {
     m_c.assignedId->setText(qstr(text));
 }
 
-void WindowConnectionView::showInitialDataBox(int left, int top) {
-    m_c.initialDataBox->move(left, top);
+void WindowConnectionView::showInitialDataBox() {
+    m_c.initialDataBox->move(m_c.initialDataAt);
     m_c.initialDataBox->show();
     m_c.initialDataBox->raise();
 }

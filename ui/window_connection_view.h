@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 
 #include "connection_view.h"
 
@@ -31,6 +32,7 @@ public:
         QGroupBox* initialDataBox = nullptr;  // RzGroupBox16
         QGroupBox* editorsArea = nullptr;     // RzGroupBox12
         QLineEdit* sourceId = nullptr;        // RzEdit3
+        QPoint initialDataAt;                 // where the initial-data box stands
     };
 
     explicit WindowConnectionView(Controls controls) : m_c(std::move(controls)) {}
@@ -44,7 +46,7 @@ public:
     int selectedPortIndex() const override;
     void showPortOpen(bool open) override;
     void setAssignedIdText(const std::string& text) override;
-    void showInitialDataBox(int left, int top) override;
+    void showInitialDataBox() override;
     void hideInitialDataBox() override;
     void setInitialDataSourceText(const std::string& text) override;
     void showEditorsArea(bool shown) override;

@@ -6,15 +6,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "key_codes.h"
 #include "preset_names.h"
 #include "preset_transfer.h"
+#include "typed_key.h"
 
 namespace ampdesk {
 
 namespace {
-
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kEnter = 13;
 
 // Focus lost to a popup or another window (the context menu, a message
 // box) does not end the editing of the name.
@@ -59,18 +58,15 @@ void WindowPresetsView::ClosePanel() {
 }
 
 bool WindowPresetsView::keyPress(const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        m_presets->RzEdit1KeyPress(kEnter);
-        return true;
-    }
-    if (key.key() == Qt::Key_Backspace) return !m_presets->RzEdit1KeyPress(kBackspace);
-    // Tab moves the focus on, as in any other field; it is no character typed.
-    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return false;
-    // Keys without a character (arrows, Delete, Home) move and edit as usual.
-    const QList<uint> chars = key.text().toUcs4();
-    if (chars.isEmpty()) return false;
-    for (uint ch : chars)
-        if (!m_presets->RzEdit1KeyPress(static_cast<char32_t>(ch))) return true;
+    // Backspace with or without Ctrl (a word) is the field's to do once the
+    // filter lets it through; a shortcut that types no text (select all)
+    // is the field's own. A shortcut that would type a control character
+    // (a paste of unfiltered text) is not.
+    if (key.key() == Qt::Key_Backspace) return !m_presets->RzEdit1KeyPress(kKeyBackspace);
+    if ((key.modifiers() & Qt::ControlModifier) && key.text().isEmpty()) return false;
+    // Keys that type nothing (Tab, arrows, Delete, Home) move and edit as usual.
+    for (char32_t ch : typedCharacters(key))
+        if (!m_presets->RzEdit1KeyPress(ch)) return true;
     return false;
 }
 

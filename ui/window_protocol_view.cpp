@@ -13,6 +13,7 @@
 #include "dispatcher.h"
 #include "editing_texts.h"
 #include "eq_graph.h"
+#include "preset_list.h"
 #include "window_bridge_view.h"
 
 namespace ampdesk {
@@ -127,7 +128,7 @@ void WindowProtocolView::refillPresetLists(const std::vector<std::string>& loadE
         m_c.saveList->setCurrentIndex(0);
     }
     // The save list's change shows the name of its group.
-    m_c.presetName->setText(qstr(Dispatcher::ShownName(m_core->engine().data().PresetNames[0])));
+    m_c.presetName->setText(qstr(PresetList::shownName(m_core->engine().data().PresetNames[0])));
 }
 
 }  // namespace ampdesk

@@ -6,9 +6,9 @@
 
 namespace ampdesk {
 
-void WindowTransferView::showProgressBox(int left, int top) {
+void WindowTransferView::showProgressBox(ProgressKind kind) {
     m_c.progressBar->setValue(0);
-    m_c.progressBox->move(left, top);
+    m_c.progressBox->move(kind == ProgressKind::BandReset ? m_c.bandResetAt : m_c.transferAt);
     m_c.progressBox->show();
     m_c.progressBox->raise();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <vector>
 
 #include "transfer_view.h"
@@ -25,11 +26,13 @@ public:
         QWidget* presets = nullptr;        // RzGroupBox4
         std::vector<QMenu*> menus;         // N1, N112, N6
         bool editionA = true;
+        QPoint transferAt;  // where the box stands for each kind of progress
+        QPoint bandResetAt;
     };
 
     explicit WindowTransferView(Controls controls) : m_c(std::move(controls)) {}
 
-    void showProgressBox(int left, int top) override;
+    void showProgressBox(ProgressKind kind) override;
     void setProgressBar(int percent) override;
     void hideProgressBox() override;
     void enableGroups(const std::vector<WindowGroup>& groups) override;

@@ -17,6 +17,7 @@
 #include "id_entry.h"
 #include "picture_box.h"
 #include "tform1.h"
+#include "typed_key.h"
 #include "window_broadcast_view.h"
 #include "window_search_view.h"
 
@@ -38,23 +39,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int k = key->key();
-        const bool control = key->modifiers().testFlag(Qt::ControlModifier);
-        char32_t c = 0;
-        if (k == Qt::Key_Tab || k == Qt::Key_Backtab)
-            return false;
-        else if (k == Qt::Key_Return || k == Qt::Key_Enter)
-            c = U'\r';
-        else if (k == Qt::Key_Backspace)
-            c = control ? U'\x7f' : U'\b';
-        else if (control && k >= Qt::Key_Space && k <= Qt::Key_AsciiTilde)
-            c = static_cast<char32_t>(k) & 0x1F;  // the control character it types
-        else if (key->text().isEmpty())
-            return false;
-        else
-            c = key->text().toUcs4().value(0);
-        switch (IdEntry::filterKey(c)) {
+        const std::u32string typed = typedCharacters(*static_cast<QKeyEvent*>(event));
+        if (typed.empty()) return false;
+        switch (IdEntry::filterKey(typed.front())) {
             case IdEntry::KeyAction::Pass:
                 return false;
             case IdEntry::KeyAction::Confirm:

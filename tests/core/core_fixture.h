@@ -67,7 +67,9 @@ public:
         add("presetLists " + n(static_cast<int>(e.size())));
     }
     // TransferView
-    void showProgressBox(int l, int t) override { add("progressBox " + n(l) + "," + n(t)); }
+    void showProgressBox(ProgressKind k) override {
+        add(k == ProgressKind::BandReset ? "progressBox bandReset" : "progressBox transfer");
+    }
     void setProgressBar(int p) override { add("progress " + n(p)); }
     void hideProgressBox() override { add("progressBox hidden"); }
     void enableGroups(const std::vector<WindowGroup>& g) override {
@@ -92,7 +94,7 @@ public:
     int selectedPortIndex() const override { return selectedPort; }
     void showPortOpen(bool open) override { add(std::string("icon") + b(open)); }
     void setAssignedIdText(const std::string& t) override { add("assignedId " + t); }
-    void showInitialDataBox(int l, int t) override { add("initialData " + n(l) + "," + n(t)); }
+    void showInitialDataBox() override { add("initialData shown"); }
     void hideInitialDataBox() override { add("initialData hidden"); }
     void setInitialDataSourceText(const std::string& t) override { add("source " + t); }
     void showEditorsArea(bool on) override { add(std::string("editorsArea") + b(on)); }

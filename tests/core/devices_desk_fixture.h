@@ -38,7 +38,6 @@ public:
     bool iconOpen = false;
     std::string assignedIdText = "1";
     bool initialDataBox = false;
-    int initialDataTop = 0;
     bool editorsArea = true;
     std::string sourceText = "1";
     bool searchProgress = false;
@@ -71,10 +70,7 @@ public:
     int selectedPortIndex() const override { return selectedPort; }
     void showPortOpen(bool open) override { iconOpen = open; }
     void setAssignedIdText(const std::string& t) override { assignedIdText = t; }
-    void showInitialDataBox(int, int top) override {
-        initialDataBox = true;
-        initialDataTop = top;
-    }
+    void showInitialDataBox() override { initialDataBox = true; }
     void hideInitialDataBox() override { initialDataBox = false; }
     void setInitialDataSourceText(const std::string& t) override { sourceText = t; }
     void showEditorsArea(bool shown) override { editorsArea = shown; }

@@ -2,6 +2,7 @@
 
 #include "block_codec.h"
 #include "devices_desk_fixture.h"
+#include "id_entry.h"
 #include "protocol_texts.h"
 
 namespace ampdesk::test {
@@ -214,10 +215,10 @@ TEST_P(IdAndBroadcast, AssigningWhileDisconnectedSaysSo) {
 }
 
 TEST_P(IdAndBroadcast, KeyFilterTakesDigitsBackspaceAndEnter) {
-    EXPECT_EQ(IdAssignmentController::RzEdit2KeyPress(U'7'), IdEntry::KeyAction::Pass);
-    EXPECT_EQ(IdAssignmentController::RzEdit2KeyPress(U'\b'), IdEntry::KeyAction::Pass);
-    EXPECT_EQ(IdAssignmentController::RzEdit2KeyPress(U'\r'), IdEntry::KeyAction::Confirm);
-    EXPECT_EQ(IdAssignmentController::RzEdit2KeyPress(U'a'), IdEntry::KeyAction::Discard);
+    EXPECT_EQ(IdEntry::filterKey(U'7'), IdEntry::KeyAction::Pass);
+    EXPECT_EQ(IdEntry::filterKey(U'\b'), IdEntry::KeyAction::Pass);
+    EXPECT_EQ(IdEntry::filterKey(U'\r'), IdEntry::KeyAction::Confirm);
+    EXPECT_EQ(IdEntry::filterKey(U'a'), IdEntry::KeyAction::Discard);
 }
 
 TEST_P(IdAndBroadcast, BroadcastOnAndOffRestoresTheChosenId) {

@@ -58,7 +58,7 @@ TEST_P(InitialData, BroadcastConnectShowsTheBoxInsteadOfTheHandshake) {
     EXPECT_EQ(asked[0].caption, "通知");
     EXPECT_EQ(asked[0].defaultButton, DefaultButton::No);
     EXPECT_TRUE(f.views.initialDataBox);
-    EXPECT_EQ(f.views.initialDataTop, GetParam() == Edition::A ? 448 : 232);
+    EXPECT_EQ(f.views.editorsArea, GetParam() == Edition::B) << "edition A makes room for it";
     EXPECT_TRUE(f.protocol.has("lock"));
     EXPECT_EQ(f.views.caption, "已连接 ");
     f.clock.advance(3000);

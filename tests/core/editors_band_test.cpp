@@ -129,7 +129,7 @@ TEST_P(BandTable, ResetSendsSixFlatBandsWithTheProgressBoxUp) {
     const std::string groups = GetParam().edition == Edition::A
                                    ? "EqFrame,Strip,ConnectionBar,FileBox,BandTable"
                                    : "EqFrame,Strip,ConnectionBar,FileBox";
-    EXPECT_TRUE(core.protocol.has("showProgress 208,512"));
+    EXPECT_TRUE(core.protocol.has("showProgress bandReset"));
     EXPECT_TRUE(core.protocol.has("disable " + groups));
 
     const auto sent = core.sendAll();

@@ -11,6 +11,7 @@
 #include "connection_view.h"
 #include "core_fixture.h"
 #include "desk_core.h"
+#include "key_codes.h"
 #include "memory_file_store.h"
 
 namespace ampdesk::test {
@@ -108,7 +109,7 @@ public:
     int selectedPortIndex() const override { return 0; }
     void showPortOpen(bool) override {}
     void setAssignedIdText(const std::string&) override {}
-    void showInitialDataBox(int, int) override {}
+    void showInitialDataBox() override {}
     void hideInitialDataBox() override {}
     void setInitialDataSourceText(const std::string&) override {}
     void showEditorsArea(bool) override {}
@@ -189,7 +190,7 @@ public:
         const auto& f = field(name);
         core.fields().enter(f);
         views.setFieldText(f, text);
-        core.fields().keyPress(f, NumberFields::kEnter);
+        core.fields().keyPress(f, kKeyEnter);
     }
     void leave(const char* name) { core.fields().exit(field(name)); }
     void typeLeave(const char* name, const std::string& text) {

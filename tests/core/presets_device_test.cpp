@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "preset_list.h"
 #include "presets_test_fixture.h"
 #include "protocol_texts.h"
 
@@ -57,7 +58,7 @@ TEST_P(PresetsDeviceTest, SaveSendsTheNameFrameAndShowsTheNameAtOnce) {
         EXPECT_EQ(presets.name, trimmed);
         EXPECT_EQ(presets.loadEntries[static_cast<std::size_t>(c.saveIndex)], c.loadEntry);
         EXPECT_EQ(presets.loadIndex, 2);
-        EXPECT_EQ(PresetName::shown(
+        EXPECT_EQ(PresetList::shownName(
                       core->engine().data().PresetNames[static_cast<std::size_t>(c.saveIndex)]),
                   trimmed);
         // The acknowledgement shows the message and asks for the settings.
@@ -167,7 +168,7 @@ TEST_P(PresetsDeviceTest, LoadingTheLastEntryRecallsGroupEight) {
               "A5A5A500A208280000008"
               "2AA");
     EXPECT_EQ(presets.panelsClosed, edition() == Edition::B ? 1 : 0);
-    EXPECT_TRUE(view.has("showProgress 208,232"));
+    EXPECT_TRUE(view.has("showProgress transfer"));
     EXPECT_TRUE(view.has("lock"));
     EXPECT_TRUE(core->engine().flags().presetLoadPending());
 

@@ -33,7 +33,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     const auto from = written.size();
     const auto t0 = clock.now();
     core->eightGroups().Button4Click();
-    EXPECT_TRUE(view.has("showProgress 208,232"));
+    EXPECT_TRUE(view.has("showProgress transfer"));
     clock.advance(15000);
     const auto requests = framesOf(0xA2, 0x29, from);
     ASSERT_EQ(requests.size(), 20u);

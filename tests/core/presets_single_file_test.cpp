@@ -70,7 +70,7 @@ TEST_P(SingleFileRoundTrip, FileFromIdThreeLoadsIntoIdSevenWithItsOwnHeaderAndCh
     EXPECT_EQ(clock.now() - t0, 8100);
     EXPECT_EQ(view.named("progress").size(), 10u);
     EXPECT_EQ(view.named("progress").back(), "progress 100");
-    EXPECT_TRUE(view.has("showProgress 208,232"));
+    EXPECT_TRUE(view.has("showProgress transfer"));
     EXPECT_EQ(view.named("unlock").size(), 1u);
     EXPECT_TRUE(view.has("slider"));  // the file's block is shown
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());

@@ -26,7 +26,7 @@ TEST(BandGain, TheTypeChoosesWhichGainTheFieldEdits) {
     } cases[] = {{0, 104, 130}, {1, 95, 104}, {2, 95, 104}};
     for (const auto& c : cases) {
         EqBand band = bandOfType(c.type);
-        const FieldCommit commit = commitBandGain("-3.1", "x", activeGainIndex(band));
+        const FieldCommit commit = acceptBandGain(-3.1);
         setActiveGainIndex(band, commit.value);
         EXPECT_EQ(band.PeakGain, c.peak) << c.type;
         EXPECT_EQ(band.ShelfGain, c.shelf) << c.type;
@@ -38,7 +38,7 @@ TEST(BandGain, MinusFiveInAPeqBandLeavesTheShelfGain) {
     EqBand band = bandOfType(0);
     band.PeakGain = 120;
     band.ShelfGain = 120;
-    setActiveGainIndex(band, commitBandGain("-5", "0", activeGainIndex(band)).value);
+    setActiveGainIndex(band, acceptBandGain(-5).value);
     EXPECT_EQ(band.PeakGain, 95);
     EXPECT_EQ(band.ShelfGain, 120);
     // Switching to LS shows the shelf gain, which kept its value.

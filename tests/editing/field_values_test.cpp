@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "field_keys.h"
+#include "key_codes.h"
+#include "number_fields.h"
 
 namespace ampdesk {
 namespace {
 
 using Commit = std::function<FieldCommit(std::string_view, std::string_view, int)>;
+// What a field's committer makes of a typed number, given the value shown now.
+using Accept = std::function<FieldCommit(double, int)>;
 
 struct CommitCase {
     const char* field;
@@ -23,16 +27,47 @@ struct CommitCase {
     const char* shown;
 };
 
-const Commit kFrequency = commitBandFrequency;
-const Commit kQ = commitBandQ;
-const Commit kGain = commitBandGain;
-const Commit kCrossover = commitCrossoverFrequency;
-Commit outputGain(int output) {
-    return [output](std::string_view text, std::string_view saved, int code) {
-        return commitOutputGain(text, saved, output, code);
+// Enter in the field `name` holding text, with saved as the text saved on
+// entry, through the number fields and accept as the field's committer:
+// Accepted by the committer, Restored when the field shows the saved text
+// again, Unchanged otherwise.
+Commit viaField(const char* name, Accept accept) {
+    return [name, accept](std::string_view text, std::string_view saved, int current) {
+        struct Field : FieldTextView {
+            std::string text;
+            std::string fieldText(const NumberFieldSpec&) const override { return text; }
+            void setFieldText(const NumberFieldSpec&, const std::string& t) override { text = t; }
+        } view;
+        view.text = std::string(text);
+        EditingState editing;
+        editing.SavedEditText = std::string(saved);
+        NumberFields fields(editing, view);
+        const NumberFieldSpec& spec = *findNumberField(name);
+        std::optional<FieldCommit> accepted;
+        fields.setCommitter(spec.column, [&](const NumberFieldSpec&, double value) {
+            accepted = accept(value, current);
+        });
+        fields.keyPress(spec, kKeyEnter);
+        if (accepted) return *accepted;
+        const auto outcome = view.text == text ? CommitOutcome::Unchanged : CommitOutcome::Restored;
+        return FieldCommit{outcome, current, view.text};
     };
 }
-const Commit kDelay = commitDelayText;
+
+const Commit kFrequency =
+    viaField("RzEdit94", [](double v, int) { return acceptBandFrequency(v); });
+const Commit kQ = viaField("RzEdit99", [](double v, int) { return acceptBandQ(v); });
+const Commit kGain = viaField("RzEdit106", [](double v, int) { return acceptBandGain(v); });
+const Commit kCrossover =
+    viaField("RzEdit205", [](double v, int) { return acceptCrossoverFrequency(v); });
+Commit outputGain(int output) {
+    return viaField("RzEdit17",
+                    [output](double v, int code) { return acceptOutputGain(v, output, code); });
+}
+const Commit kDelay = viaField("RzEdit18", [](double, int) -> FieldCommit {
+    ADD_FAILURE() << "the delay field commits nothing";
+    return {};
+});
 
 constexpr auto Accepted = CommitOutcome::Accepted;
 constexpr auto Restored = CommitOutcome::Restored;
@@ -92,9 +127,9 @@ TEST(FieldCommit, UnchangedTextDoesNothingAndNonNumbersBringTheSavedTextBack) {
 
 TEST(FieldCommit, HugeNumbersAreClampedNotRefused) {
     const std::string huge = std::string(400, '9');
-    EXPECT_EQ(commitBandFrequency(huge, "1000", 136), (FieldCommit{Accepted, 243, "21900"}));
-    EXPECT_EQ(commitBandGain("-" + huge, "0", 120), (FieldCommit{Accepted, 0, "-24"}));
-    EXPECT_EQ(commitOutputGain(huge, "0.0 dB", 0, 200), (FieldCommit{Accepted, 250, "5.0 dB"}));
+    EXPECT_EQ(kFrequency(huge, "1000", 136), (FieldCommit{Accepted, 243, "21900"}));
+    EXPECT_EQ(kGain("-" + huge, "0", 120), (FieldCommit{Accepted, 0, "-24"}));
+    EXPECT_EQ(outputGain(0)(huge, "0.0 dB", 200), (FieldCommit{Accepted, 250, "5.0 dB"}));
 }
 
 TEST(OutputGainCommit, LimitsPerOutputAndSnapsToTheCode) {
@@ -123,9 +158,8 @@ TEST(OutputGainCommit, LimitsPerOutputAndSnapsToTheCode) {
 }
 
 TEST(DelayField, TypedTextNeverChangesTheDelay) {
-    EXPECT_EQ(commitDelayText("5", "8.652 Ms", 412), (FieldCommit{Restored, 412, "8.652 Ms"}));
-    EXPECT_EQ(commitDelayText("8.652 Ms", "8.652 Ms", 412),
-              (FieldCommit{Unchanged, 412, "8.652 Ms"}));
+    EXPECT_EQ(kDelay("5", "8.652 Ms", 412), (FieldCommit{Restored, 412, "8.652 Ms"}));
+    EXPECT_EQ(kDelay("8.652 Ms", "8.652 Ms", 412), (FieldCommit{Unchanged, 412, "8.652 Ms"}));
 }
 
 TEST(FieldTexts, TableEntriesAsTheFieldsShowThem) {
@@ -149,22 +183,19 @@ struct Typed {
     bool entered = false;
 };
 
-Typed typeInto(FieldKind kind, std::u32string_view keys) {
+Typed typeInto(const char* field, std::u32string_view keys) {
+    const NumberFieldSpec& spec = *findNumberField(field);
     Typed typed;
     for (const char32_t key : keys) {
-        switch (fieldKeyAction(kind, key)) {
-            case KeyAction::Pass:
-                if (key == kKeyBackspace) {
-                    if (!typed.text.empty()) typed.text.pop_back();
-                } else {
-                    typed.text.push_back(static_cast<char>(key));
-                }
-                break;
-            case KeyAction::Enter:
-                typed.entered = true;
-                return typed;
-            case KeyAction::Discard:
-                break;
+        if (key == kKeyEnter) {
+            typed.entered = true;
+            return typed;
+        }
+        if (!NumberFields::accepts(spec, key)) continue;
+        if (key == kKeyBackspace) {
+            if (!typed.text.empty()) typed.text.pop_back();
+        } else {
+            typed.text.push_back(static_cast<char>(key));
         }
     }
     return typed;
@@ -172,24 +203,24 @@ Typed typeInto(FieldKind kind, std::u32string_view keys) {
 
 TEST(FieldCommit, TypingThroughTheKeyFilter) {
     const struct {
-        FieldKind kind;
+        const char* field;
         std::u32string_view keys;
         Commit commit;
         const char* saved;
         int current;
         FieldCommit expected;
     } cases[] = {
-        {FieldKind::BandFrequency, U"50\r", kFrequency, "100", 56, {Accepted, 32, "49.6"}},
-        {FieldKind::BandFrequency, U".\r", kFrequency, "100", 56, {Restored, 56, "100"}},
+        {"RzEdit94", U"50\r", kFrequency, "100", 56, {Accepted, 32, "49.6"}},
+        {"RzEdit94", U".\r", kFrequency, "100", 56, {Restored, 56, "100"}},
         // Letters and the minus never reach a frequency field.
-        {FieldKind::CrossoverFrequency, U"12a34\r", kCrossover, "19.7", 0, {Accepted, 143, "1224"}},
-        {FieldKind::CrossoverFrequency, U"-50\r", kCrossover, "19.7", 0, {Accepted, 32, "49.6"}},
-        {FieldKind::BandGain, U"-5\r", kGain, "0", 120, {Accepted, 95, "-5"}},
-        {FieldKind::BandQ, U"-2x\b1.1\r", kQ, "1", 4, {Accepted, 5, "1.2"}},
-        {FieldKind::OutputGain, U"-30\r", outputGain(0), "-8.0 dB", 120, {Accepted, 0, "-20.0 dB"}},
+        {"RzEdit205", U"12a34\r", kCrossover, "19.7", 0, {Accepted, 143, "1224"}},
+        {"RzEdit205", U"-50\r", kCrossover, "19.7", 0, {Accepted, 32, "49.6"}},
+        {"RzEdit106", U"-5\r", kGain, "0", 120, {Accepted, 95, "-5"}},
+        {"RzEdit99", U"-2x\b1.1\r", kQ, "1", 4, {Accepted, 5, "1.2"}},
+        {"RzEdit17", U"-30\r", outputGain(0), "-8.0 dB", 120, {Accepted, 0, "-20.0 dB"}},
     };
     for (const auto& c : cases) {
-        const Typed typed = typeInto(c.kind, c.keys);
+        const Typed typed = typeInto(c.field, c.keys);
         SCOPED_TRACE(typed.text);
         ASSERT_TRUE(typed.entered);
         EXPECT_EQ(c.commit(typed.text, c.saved, c.current), c.expected);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "key_codes.h"
 #include "number_fields.h"
 
 namespace ampdesk {
@@ -95,7 +96,7 @@ TEST_F(NumberFieldsTest, EnterCommitsAndSavesTheNewTextSoLeavingDoesNothingMore)
     view.texts["RzEdit95"].clear();
     type(f, "5x0");
     EXPECT_EQ(view.texts["RzEdit95"], "50");
-    EXPECT_FALSE(fields.keyPress(f, NumberFields::kEnter));
+    EXPECT_FALSE(fields.keyPress(f, kKeyEnter));
     EXPECT_EQ(commits, std::vector<std::string>{"RzEdit95=50.000000"});
     EXPECT_EQ(editing.SavedEditText, "snapped");
     fields.exit(f);
@@ -111,7 +112,7 @@ TEST_F(NumberFieldsTest, UnchangedOrNotANumber) {
     for (const char* typed : {".", "-", "", "1-2"}) {
         fields.enter(f);
         view.texts["RzEdit106"] = typed;
-        fields.keyPress(f, NumberFields::kEnter);
+        fields.keyPress(f, kKeyEnter);
         EXPECT_EQ(view.texts["RzEdit106"], "-3") << typed;
         fields.exit(f);
     }
@@ -124,7 +125,7 @@ TEST_F(NumberFieldsTest, TheGainFieldReadsItsNumberWithoutTheUnit) {
     fields.enter(f);
     for (const char* typed : {"-12.04 dB", "-3dB", "4"}) {
         view.texts["RzEdit17"] = typed;
-        fields.keyPress(f, NumberFields::kEnter);
+        fields.keyPress(f, kKeyEnter);
     }
     EXPECT_EQ(commits, (std::vector<std::string>{"RzEdit17=-12.040000", "RzEdit17=-3.000000",
                                                  "RzEdit17=4.000000"}));
@@ -135,7 +136,7 @@ TEST_F(NumberFieldsTest, TheDelayFieldOnlyShows) {
     view.texts["RzEdit18"] = "1.000 Ms";
     fields.enter(f);
     view.texts["RzEdit18"] = "7";
-    fields.keyPress(f, NumberFields::kEnter);
+    fields.keyPress(f, kKeyEnter);
     EXPECT_EQ(view.texts["RzEdit18"], "1.000 Ms");
     view.texts["RzEdit18"] = "9";
     fields.exit(f);

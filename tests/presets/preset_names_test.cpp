@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "hex_text.h"
@@ -102,26 +101,6 @@ TEST(PresetNameLoad, ListEntryIsGroupMinusOne) {
     EXPECT_EQ(frameHex(PresetName::saveFrame(0, -1, "x")), "none");
     EXPECT_EQ(PresetName::groupOf(19), 20);
     EXPECT_EQ(PresetName::groupOf(20), std::nullopt);
-}
-
-TEST(PresetNameShown, UpToTheFirstZeroByte) {
-    using namespace std::string_literals;
-    std::array<std::string, 20> names;
-    for (auto& n : names) n.assign(20, '\0');
-    names[1] = "abc"s + std::string(17, '\0');
-    names[4] = "ab\0cd"s + std::string(15, '\0');
-    names[7] = "ABCDEFGHIJKLMNOPQRST";
-
-    EXPECT_EQ(PresetName::shown(names[1]), "abc");
-    EXPECT_EQ(PresetName::shown(names[4]), "ab");
-    EXPECT_EQ(PresetName::shown(names[7]), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(PresetName::shown(names[0]), "");
-
-    EXPECT_EQ(PresetName::loadListEntry(names, 0), "Usr0:");
-    EXPECT_EQ(PresetName::loadListEntry(names, 1), "Usr1:abc");
-    EXPECT_EQ(PresetName::loadListEntry(names, 4), "Pre4:ab");
-    EXPECT_EQ(PresetName::loadListEntry(names, 7), "Pre7:ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(PresetName::loadListEntry(names, 8), "");
 }
 
 }  // namespace

@@ -169,8 +169,9 @@ public:
     }
 
     // TransferView
-    void showProgressBox(int left, int top) override {
-        record("showProgress " + std::to_string(left) + "," + std::to_string(top));
+    void showProgressBox(ProgressKind kind) override {
+        record(kind == ProgressKind::BandReset ? "showProgress bandReset"
+                                               : "showProgress transfer");
     }
     void hideProgressBox() override { record("hideProgress"); }
     void setProgressBar(int percent) override { record("progress " + std::to_string(percent)); }

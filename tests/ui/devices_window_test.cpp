@@ -167,6 +167,27 @@ TEST_P(DevicesWindow, IdFieldsDiscardControlKeysButLetTabAndArrowsThrough) {
     }
 }
 
+// The initial-data box stands where the edition puts it: when the broadcast
+// connect shows it, and again when the source amplifier does not answer.
+TEST_P(DevicesWindow, InitialDataBoxStandsWhereTheEditionPutsIt) {
+    const QPoint at = GetParam() == Edition::A ? QPoint(208, 448) : QPoint(208, 232);
+    // The start-up connection ends first.
+    w().Button3->click();
+    f.clock.advance(2000);
+    w().RzButton8->click();
+    f.dialogs.answerYes(true);
+    w().Button3->click();
+    ASSERT_TRUE(f.shown("RzGroupBox16"));
+    EXPECT_EQ(w().RzGroupBox16->pos(), at);
+    answering = false;
+    w().RzGroupBox16->move(0, 0);
+    w().RzEdit3->setText(QStringLiteral("3"));
+    w().Button10->click();
+    f.clock.advance(10000);
+    ASSERT_TRUE(f.shown("RzGroupBox16"));
+    EXPECT_EQ(w().RzGroupBox16->pos(), at);
+}
+
 TEST_P(DevicesWindow, BroadcastFoldsTheConnectionBarAndBack) {
     const QRect bar = w().GroupBox2->geometry();
     w().RzButton8->click();

@@ -93,6 +93,31 @@ TEST_P(PresetsWindowTest, TabMovesTheFocusOnAndTypesNothing) {
     }
 }
 
+// Shortcuts: Ctrl+Backspace deletes a word and Ctrl+A selects all, as in any
+// field; Ctrl+V typing its control character pastes nothing unfiltered.
+TEST_P(PresetsWindowTest, NameFieldShortcutsAreTheFieldsOwnButPasteIsFiltered) {
+    struct Case {
+        int key;
+        QString text;
+        QString after;
+        bool allSelected;
+    };
+    for (const Case& c : {Case{Qt::Key_Backspace, "\x7f", "stage ", false},
+                          Case{Qt::Key_A, "", "stage left", true},
+                          Case{Qt::Key_V, "\x16", "stage left", false}}) {
+        SCOPED_TRACE(c.key);
+        f.showActive();
+        QLineEdit* edit = name();
+        edit->setText("stage left");
+        edit->setFocus();
+        edit->end(false);
+        QKeyEvent down(QEvent::KeyPress, c.key, Qt::ControlModifier, c.text);
+        QApplication::sendEvent(edit, &down);
+        EXPECT_EQ(edit->text(), c.after);
+        EXPECT_EQ(edit->selectedText() == edit->text(), c.allSelected);
+    }
+}
+
 TEST_P(PresetsWindowTest, FirstClickSelectsTheWholeName) {
     f.showActive();
     QLineEdit* edit = name();

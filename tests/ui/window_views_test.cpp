@@ -99,7 +99,7 @@ TEST_P(WindowViews, TheBandResetDrivesTheProgressBoxAndFreesTheGroups) {
     auto* box = w.findChild<QGroupBox*>("RzGroupBox1");
     auto* bar = w.findChild<QProgressBar*>("RzProgressBar1");
     auto& transfer = w.core().transfer();
-    transfer.showProgressBox(208, 512);
+    transfer.showProgressBox(ProgressKind::BandReset);
     transfer.LockPanels();
     EXPECT_EQ(box->pos(), QPoint(208, 512));
     EXPECT_FALSE(box->isHidden());

@@ -9,11 +9,6 @@
 
 namespace ampdesk {
 
-namespace {
-constexpr int kResetBoxLeft = 208;
-constexpr int kResetBoxTop = 512;
-}  // namespace
-
 void BandEditor::LoadBandEditors() {
     if (!m_editing.sectionValid()) return;
     for (int r = 0; r < kBandsPerChannel; ++r) {
@@ -121,7 +116,7 @@ void BandEditor::bypassBoxClick(int row, bool ticked) {
 
 void BandEditor::RzButton97Click() {
     if (!m_engine.link().PortOpen() || !m_editing.sectionValid()) return;
-    m_transfer.showProgressBox(kResetBoxLeft, kResetBoxTop);
+    m_transfer.showProgressBox(ProgressKind::BandReset);
     std::vector<WindowGroup> groups{WindowGroup::EqFrame, WindowGroup::Strip,
                                     WindowGroup::ConnectionBar, WindowGroup::FileBox};
     if (m_engine.edition() == Edition::A) groups.push_back(WindowGroup::BandTable);

@@ -9,31 +9,15 @@ namespace {
 using C = FieldColumn;
 using K = FieldKeys;
 using R = FieldRule;
-using T = FieldTable;
 using O = FieldOrder;
-
-constexpr double kFreqLow = 19.7;
-constexpr double kFreqHigh = 21900;
-constexpr double kQLow = 0.2;
-constexpr double kQHigh = 36;
-constexpr double kEqGainLow = -24;
-constexpr double kEqGainHigh = 12;
-// Outputs 1 and 2 go up to +5 dB, output 3 to 0 dB; the commit applies the
-// lower bound of output 3 itself.
-constexpr double kOutputGainLow = -20;
-constexpr double kOutputGainHigh = 5;
 
 constexpr NumberFieldSpec band(std::string_view name, C column, int row) {
     switch (column) {
         case C::BandFrequency:
-            return {name,         column,   row,       K::Unsigned,  R::Commit,
-                    T::Frequency, kFreqLow, kFreqHigh, O::TextFirst, false};
         case C::BandQ:
-            return {name, column, row,    K::Unsigned,  R::Commit,
-                    T::Q, kQLow,  kQHigh, O::TextFirst, false};
+            return {name, column, row, K::Unsigned, R::Commit, O::TextFirst, false};
         default:
-            return {name,      column,     row,         K::Signed,      R::Commit,
-                    T::EqGain, kEqGainLow, kEqGainHigh, O::RedrawFirst, false};
+            return {name, column, row, K::Signed, R::Commit, O::RedrawFirst, false};
     }
 }
 
@@ -45,14 +29,10 @@ constexpr std::array kFields{
     band("RzEdit97", C::BandFrequency, 3),  band("RzEdit104", C::BandQ, 3), band("RzEdit109", C::BandGain, 3),
     band("RzEdit98", C::BandFrequency, 4),  band("RzEdit105", C::BandQ, 4), band("RzEdit110", C::BandGain, 4),
     band("RzEdit111", C::BandFrequency, 5), band("RzEdit112", C::BandQ, 5), band("RzEdit113", C::BandGain, 5),
-    NumberFieldSpec{"RzEdit205", C::HighPassFrequency, -1, K::Unsigned, R::Commit, T::Frequency,
-                    kFreqLow, kFreqHigh, O::TextFirst, false},
-    NumberFieldSpec{"RzEdit206", C::LowPassFrequency, -1, K::Unsigned, R::Commit, T::Frequency,
-                    kFreqLow, kFreqHigh, O::TextFirst, false},
-    NumberFieldSpec{"RzEdit17", C::OutputGain, -1, K::Signed, R::Commit, T::GainCode,
-                    kOutputGainLow, kOutputGainHigh, O::RedrawFirst, true},
-    NumberFieldSpec{"RzEdit18", C::Delay, -1, K::Unsigned, R::Restore, T::None, 0, 0,
-                    O::TextFirst, false},
+    NumberFieldSpec{"RzEdit205", C::HighPassFrequency, -1, K::Unsigned, R::Commit, O::TextFirst, false},
+    NumberFieldSpec{"RzEdit206", C::LowPassFrequency, -1, K::Unsigned, R::Commit, O::TextFirst, false},
+    NumberFieldSpec{"RzEdit17", C::OutputGain, -1, K::Signed, R::Commit, O::RedrawFirst, true},
+    NumberFieldSpec{"RzEdit18", C::Delay, -1, K::Unsigned, R::Restore, O::TextFirst, false},
 };
 // clang-format on
 

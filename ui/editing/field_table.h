@@ -26,9 +26,6 @@ enum class FieldKeys { Unsigned, Signed };
 // puts the saved text back when Enter does.
 enum class FieldRule { Commit, Restore };
 
-// Where a committed value is snapped.
-enum class FieldTable { Frequency, Q, EqGain, GainCode, None };
-
 // The order of the two visible effects of a commit: the field's new text and
 // the redraw of the graph.
 enum class FieldOrder { TextFirst, RedrawFirst };
@@ -41,9 +38,6 @@ struct NumberFieldSpec {
     int row;  // band row 0..5; -1 for the other fields
     FieldKeys keys;
     FieldRule rule;
-    FieldTable table;
-    double low;  // the bounds a typed number is clamped to
-    double high;
     FieldOrder order;
     bool stripsDbSuffix;  // " dB" or "dB" at the end is not part of the number
 };

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-// What committing a number field comes to, one pure function per kind of
-// field. A field commits on Enter and when it loses the focus; the caller
-// keeps the shared saved text and the edit guard, stores `value`, redraws and
-// marks the message. Every function takes the field's text, the saved text and
-// the device value the field shows now.
+// What committing a number field comes to. A field commits on Enter and when
+// it loses the focus: its text is read against the saved text (readTypedText)
+// and a number goes to the committer of the field's kind (accept...); the
+// caller keeps the shared saved text and the edit guard, stores `value`,
+// redraws and marks the message.
 namespace ampdesk {
 
 enum class CommitOutcome {
@@ -44,35 +44,18 @@ std::string frequencyText(int freqIndex);
 std::string qText(int qIndex);
 std::string eqGainText(int gainIndex);
 
-// Band fields: clamped to 19.7..21900 Hz, 0.2..36 and -24..12 dB, then the
-// nearest FrequencyTable, QTable or EqGainTable index (ties to the lower).
-// The gain field edits the band's active gain (activeGainIndex, band_gain.h).
-FieldCommit commitBandFrequency(std::string_view text, std::string_view savedText, int freqIndex);
-FieldCommit commitBandQ(std::string_view text, std::string_view savedText, int qIndex);
-FieldCommit commitBandGain(std::string_view text, std::string_view savedText, int gainIndex);
-
-// High-pass and low-pass frequency fields: the same limits and table as a band
-// frequency (10 gives 19.7, 30000 gives 21900).
-FieldCommit commitCrossoverFrequency(std::string_view text, std::string_view savedText,
-                                     int freqIndex);
-
-// The gain field RzEdit17 of output 0..2: a trailing " dB" (or "dB") is
-// dropped, the level limited to -20..+5 dB (output 3: -20..0 dB) and snapped
-// to the gain code; the field then shows GainText of the code ("-12.0 dB").
-FieldCommit commitOutputGain(std::string_view text, std::string_view savedText, int output,
-                             int gainCode);
-
-// The second half of the commits above, for a text already found to be a
-// number (the number fields' committers get the number): clamped, snapped,
-// always Accepted.
+// A typed number as the fields' committers get it: clamped, snapped, always
+// Accepted. Band fields: 19.7..21900 Hz, 0.2..36 and -24..12 dB, then the
+// nearest FrequencyTable, QTable or EqGainTable index (ties to the lower); the
+// gain field edits the band's active gain (activeGainIndex, band_gain.h). The
+// high-pass and low-pass fields: the same limits and table as a band
+// frequency. The gain field RzEdit17 of output 0..2: -20..+5 dB (output 3:
+// -20..0 dB), snapped to the gain code; the field then shows GainText of the
+// code ("-12.0 dB").
 FieldCommit acceptBandFrequency(double value);
 FieldCommit acceptBandQ(double value);
 FieldCommit acceptBandGain(double value);
 FieldCommit acceptCrossoverFrequency(double value);
 FieldCommit acceptOutputGain(double level, int output, int gainCode);
-
-// The delay field RzEdit18 only shows the delay: typed text never changes it,
-// and a commit brings the saved text back.
-FieldCommit commitDelayText(std::string_view text, std::string_view savedText, int delayCode);
 
 }  // namespace ampdesk

@@ -1,6 +1,7 @@
 #include "number_fields.h"
 
 #include "field_values.h"
+#include "key_codes.h"
 
 namespace ampdesk {
 
@@ -15,12 +16,12 @@ void NumberFields::enter(const NumberFieldSpec& field) {
 }
 
 bool NumberFields::accepts(const NumberFieldSpec& field, char32_t key) {
-    if (key == kBackspace || key == '.' || (key >= '0' && key <= '9')) return true;
+    if (key == kKeyBackspace || key == '.' || (key >= '0' && key <= '9')) return true;
     return key == '-' && field.keys == FieldKeys::Signed;
 }
 
 bool NumberFields::keyPress(const NumberFieldSpec& field, char32_t key) {
-    if (key != kEnter) return accepts(field, key);
+    if (key != kKeyEnter) return accepts(field, key);
     if (field.rule == FieldRule::Restore) {
         m_view.setFieldText(field, m_editing.SavedEditText);
         return false;

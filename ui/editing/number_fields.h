@@ -24,9 +24,6 @@ public:
 // the committer's of the field's column.
 class NumberFields {
 public:
-    static constexpr char32_t kBackspace = 8;
-    static constexpr char32_t kEnter = 13;
-
     // Runs with the typed number of a field whose text changed.
     using Committer = std::function<void(const NumberFieldSpec& field, double value)>;
 
