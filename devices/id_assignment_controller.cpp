@@ -29,7 +29,7 @@ void IdAssignmentController::Button1Click(const std::string& text) {
     // The write is built for the address in use and goes out now, after what
     // was marked before; it moves the program to the new address and selects
     // it in the list.
-    m_engine.sender().writeSettingsNow();
+    m_engine.sender().writeSettingsNext();
     ids = plan.idsAfter;
     if (plan.listIndex) m_view.selectDeviceIdEntry(*plan.listIndex);
 }

@@ -173,7 +173,7 @@ std::vector<std::uint8_t> SendScheduler::frameFor(int type) const {
     return {};
 }
 
-void SendScheduler::writeSettingsNow() {
+void SendScheduler::writeSettingsNext() {
     auto& t = m_ctx.timers;
     // A transfer holds the line: the write waits in the queue like any edit.
     if (!t.sendTimer->enabled() && !t.Timer7->enabled() && !t.Timer4->enabled()) {
@@ -183,9 +183,14 @@ void SendScheduler::writeSettingsNow() {
     beginTransfer(EarlierEdits::Send);
     MarkSection(kSettingsWrite);
     if (!m_flags[kSettingsWrite]) return;  // not marked: the port is closed
+    // Taken as the scan takes a message: Timer7 writes it, Timer4 restarts
+    // polling and the scan. The pause before the write lets the answer to a
+    // poll still under way come in first; arriving with the acknowledgement
+    // in one batch it would leave that behind for the next poll to wipe.
+    // What is marked meanwhile waits for the restart.
     m_flags[kSettingsWrite] = false;
-    writeMessage(kSettingsWrite);
-    t.Timer4->start();
+    m_currentType = kSettingsWrite;
+    t.Timer7->start();
 }
 
 void SendScheduler::scanTick() {

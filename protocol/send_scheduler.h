@@ -65,13 +65,14 @@ public:
     // the settings request stays pending, since its answer would land inside
     // the transfer.
     void beginTransfer(EarlierEdits earlier);
-    // An ID change: the settings write goes out at once, after everything
-    // marked before it (built for the present address, which the amplifier
-    // still has), and the cycle resumes after its usual pause, so that what
-    // is marked later reaches the new address only once the amplifier has
-    // taken it. Moves DeviceId as MarkSection does. While a transfer holds
-    // the line the write is only marked, and goes out after it.
-    void writeSettingsNow();
+    // An ID change: everything marked before it (built for the present
+    // address, which the amplifier still has) is written at once; the
+    // settings write follows as the next message of the cycle, and what is
+    // marked later waits until the cycle restarts after it, so that it
+    // reaches the new address only once the amplifier has taken it. Moves
+    // DeviceId as MarkSection does. While a transfer holds the line the
+    // write is only marked, and goes out after it.
+    void writeSettingsNext();
 
     static int messageTypeOfBand(int flatBand);
     static int messageTypeOfCrossover(int channel);

@@ -122,6 +122,24 @@ TEST_P(IdAndBroadcast, EveryEditReachesTheAmplifierAcrossAnIdChange) {
     }
 }
 
+// A poll's answer still under way when the ID is assigned comes in first;
+// arriving in one batch with the acknowledgement it would leave that behind
+// for the next poll to wipe, and the ID change would go unreported.
+TEST_P(IdAndBroadcast, AnIdAssignedWhileAPollIsAnsweredIsReported) {
+    f.connect();
+    for (int guard = 0; guard < 600; ++guard) {
+        f.clock.advance(1);
+        const auto& last = f.written.back();
+        if (commandOf(last.bytes) == 0x2B && last.at == f.clock.now()) break;
+    }
+    ASSERT_EQ(commandOf(f.written.back().bytes), 0x2B);
+    ids().Button1Click("5");
+    f.clock.advance(1000);
+    EXPECT_EQ(f.line(1).amplifier(0).shownId(), 5);
+    EXPECT_EQ(f.messages(),
+              std::vector<std::string>{protocolText(ProtocolText::IdChanged, GetParam()) + "5"});
+}
+
 // A settings write echoes the amplifier's last settings answer and carries
 // the ID: it goes out only with settings read on this connection.
 TEST_P(IdAndBroadcast, SettingsWritesNeedSettingsReadOnThisConnection) {
