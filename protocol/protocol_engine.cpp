@@ -28,10 +28,6 @@ bool ProtocolEngine::settingsReadOnThisLink() const {
     return link.PortOpen() && m_ctx.settingsLink == link.generation();
 }
 
-}  // namespace ampdesk
-
-namespace ampdesk {
-
 std::optional<ProtocolText> ProtocolEngine::settingsWriteRefusal() {
     if (m_ctx.ids.broadcast()) return ProtocolText::SettingsWriteInBroadcast;
     if (settingsReadOnThisLink()) return std::nullopt;
