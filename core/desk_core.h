@@ -35,7 +35,7 @@ struct CoreServices {
 
 // The views the window implements, one per group of controls.
 struct CoreViews {
-    ProtocolView& protocol;
+    DeviceStateView& protocol;
     TransferView& transfer;
     ConnectionView& connection;
     PanelView& panels;

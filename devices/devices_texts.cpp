@@ -17,7 +17,7 @@ struct TextPair {
 
 // Edition A and edition B side by side, exactly as shown, blanks included.
 // clang-format off
-constexpr std::array<TextPair, 26> kTexts = {{
+constexpr std::array<TextPair, 25> kTexts = {{
     {DevicesText::NoPort,                   "无端口。",
                                             "无端口。"},
     {DevicesText::BlockTimeout,             "连接超时，请再试一次。",
@@ -68,8 +68,6 @@ constexpr std::array<TextPair, 26> kTexts = {{
                                             "广播模式已关闭。"},
     {DevicesText::InitialDataNoReply,       "该设备没有响应，请再次尝试或检查 ID 是否正确。",
                                             "设备ID没有任何反应，请再试一次或检查ID是否正确。"},
-    {DevicesText::FileDamaged,              "文件损坏。",
-                                            "File damaged."},
 }};
 // clang-format on
 

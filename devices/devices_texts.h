@@ -39,7 +39,6 @@ enum class DevicesText {
     BroadcastOff,
     // Initial data
     InitialDataNoReply,
-    FileDamaged,
 };
 
 const std::string& devicesText(DevicesText id, Edition edition);

@@ -3,6 +3,7 @@
 #include "device_frame.h"
 #include "devices_texts.h"
 #include "file_store.h"
+#include "files_texts.h"
 #include "save_lines.h"
 #include "single_group_file.h"
 
@@ -132,7 +133,7 @@ void InitialDataController::Button11Click() {
     const auto contents = SingleGroupFile::read(lines.lines);
     if (contents.verdict == FileVerdict::Empty) return;
     if (contents.verdict == FileVerdict::Damaged) {
-        m_dialogs.showMessage(devicesText(DevicesText::FileDamaged, m_edition));
+        m_dialogs.showMessage(filesText(FilesText::FileDamaged, m_edition));
         return;
     }
     held = contents.blockText;

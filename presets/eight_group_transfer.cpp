@@ -3,6 +3,7 @@
 #include "busy_scope.h"
 #include "device_frame.h"
 #include "eight_group_file.h"
+#include "files_texts.h"
 #include "link_pause.h"
 #include "preset_transfer.h"
 #include "presets_texts.h"
@@ -133,7 +134,7 @@ void EightGroupTransfer::Button5Click() {
     }
     if (contents.verdict == FileVerdict::Damaged) {
         timers.Timer1->start();
-        m_dialogs.showMessage(presetsText(PresetsText::FileDamaged, m_engine.edition()));
+        m_dialogs.showMessage(filesText(FilesText::FileDamaged, m_engine.edition()));
         return;
     }
     m_loadLines = std::move(contents.blockTexts);

@@ -13,13 +13,8 @@ struct TextPair {
 };
 
 // Edition A and edition B side by side, exactly as shown.
-const std::array<TextPair, 6>& table() {
-    static const std::array<TextPair, 6> texts = {{
-        {PresetsText::SingleFileName, "MZ_710", "Kelvora"},
-        {PresetsText::SingleFileLabel, "MZ_710文档", "Kelvora文档"},
-        {PresetsText::EightFileName, "8MZ_710", "8MZ_710"},
-        {PresetsText::EightFileLabel, "8MZ_710文档", "8MZ_710文档"},
-        {PresetsText::FileDamaged, "文件损坏。", "File damaged."},
+const std::array<TextPair, 1>& table() {
+    static const std::array<TextPair, 1> texts = {{
         {PresetsText::Overtime, "overtime，再试一次。", "overtime，再试一次。"},
     }};
     return texts;

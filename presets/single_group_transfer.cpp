@@ -1,7 +1,10 @@
 #include "single_group_transfer.h"
 
+#include "block_codec.h"
 #include "busy_scope.h"
 #include "device_frame.h"
+#include "files_texts.h"
+#include "group_file.h"
 #include "link_pause.h"
 #include "preset_transfer.h"
 #include "presets_texts.h"
@@ -10,6 +13,9 @@
 #include "single_group_file.h"
 
 namespace ampdesk {
+
+// The files hold block texts as the amplifier sends them.
+static_assert(kGroupFileLineLength == BlockCodec::kBlockTextLength);
 
 namespace {
 constexpr int kRequestPauseMs = 50;
@@ -90,7 +96,7 @@ void SingleGroupTransfer::Button7Click() {
     auto contents = SingleGroupFile::read(data.RzMemo1);
     if (contents.verdict != FileVerdict::Good) {
         timers.Timer1->start();
-        m_dialogs.showMessage(presetsText(PresetsText::FileDamaged, m_engine.edition()));
+        m_dialogs.showMessage(filesText(FilesText::FileDamaged, m_engine.edition()));
         return;
     }
     data.HeldBlockText = std::move(contents.blockText);

@@ -4,11 +4,11 @@
 
 #include "connection_ids.h"
 #include "device_state.h"
+#include "device_state_view.h"
 #include "dialogs.h"
 #include "edition.h"
 #include "operation_flags.h"
 #include "protocol_timers.h"
-#include "protocol_view.h"
 #include "reply_events.h"
 #include "scheduler.h"
 #include "serial_link.h"
@@ -18,7 +18,7 @@ namespace ampdesk {
 
 // The window's views the protocol talks to, and where its events go.
 struct ProtocolPorts {
-    ProtocolView& view;
+    DeviceStateView& view;
     TransferView& transfer;
     ReplyEvents& events;
 };
@@ -40,7 +40,7 @@ struct ProtocolContext {
     SerialLink& link;
     Dialogs& dialogs;
     const Edition edition;
-    ProtocolView& view;
+    DeviceStateView& view;
     TransferView& transfer;
     ReplyEvents& events;
 

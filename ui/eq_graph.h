@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "band_response.h"
-#include "protocol_view.h"
+#include "device_state_view.h"
 #include "response_curve.h"
 
 namespace ampdesk {

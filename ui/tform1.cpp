@@ -27,9 +27,9 @@
 #include "window_bridge_view.h"
 #include "window_broadcast_view.h"
 #include "window_connection_view.h"
+#include "window_device_state_view.h"
 #include "window_editors_view.h"
 #include "window_panel_view.h"
-#include "window_protocol_view.h"
 #include "window_search_view.h"
 #include "window_transfer_view.h"
 #include "wire_devices.h"
@@ -79,9 +79,10 @@ TForm1::TForm1(Edition edition, WindowServices services, QWidget* parent)
         edition,
         CoreServices{m_services.scheduler, m_services.dialogs, m_services.link, m_services.files,
                      m_services.ports},
-        CoreViews{*m_protocolView, *m_transferView, *m_connectionView, *m_panelView, *m_editorsView,
-                  *m_fieldFilter, *m_deviceViews->search, *m_deviceViews->broadcast});
-    m_protocolView->bind(*m_core);
+        CoreViews{*m_deviceStateView, *m_transferView, *m_connectionView, *m_panelView,
+                  *m_editorsView, *m_fieldFilter, *m_deviceViews->search,
+                  *m_deviceViews->broadcast});
+    m_deviceStateView->bind(*m_core);
     m_connectionView->bind(m_core->panels());
     m_editorsView->bind(m_core->state());
     m_fieldFilter->bind(m_core->fields());
@@ -148,7 +149,7 @@ void TForm1::createAdapters() {
     pc.loadList = RzComboBox10;
     pc.saveList = RzComboBox11;
     pc.presetName = RzEdit1;
-    m_protocolView = std::make_unique<WindowProtocolView>(pc, *m_graph, *m_bridgeView);
+    m_deviceStateView = std::make_unique<WindowDeviceStateView>(pc, *m_graph, *m_bridgeView);
 
     m_transferView = std::make_unique<WindowTransferView>(
         WindowTransferView::Controls{RzGroupBox1,

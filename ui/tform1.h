@@ -42,7 +42,7 @@ class WindowBridgeView;
 class WindowConnectionView;
 class WindowEditorsView;
 class WindowPanelView;
-class WindowProtocolView;
+class WindowDeviceStateView;
 class WindowTransferView;
 struct DeviceState;
 struct EditingState;
@@ -294,7 +294,7 @@ private:
     // outlives what is declared after it.
     std::unique_ptr<EqGraph> m_graph;
     std::unique_ptr<WindowBridgeView> m_bridgeView;
-    std::unique_ptr<WindowProtocolView> m_protocolView;
+    std::unique_ptr<WindowDeviceStateView> m_deviceStateView;
     std::unique_ptr<WindowTransferView> m_transferView;
     std::unique_ptr<WindowConnectionView> m_connectionView;
     std::unique_ptr<WindowPanelView> m_panelView;

@@ -9,10 +9,10 @@
 #include "amplifier_line.h"
 #include "broadcast_view.h"
 #include "desk_core.h"
-#include "search_view.h"
 #include "fake_serial_backend.h"
 #include "memory_file_store.h"
 #include "scripted_dialogs.h"
+#include "search_view.h"
 #include "serial_link.h"
 #include "virtual_clock.h"
 
@@ -20,7 +20,7 @@ namespace ampdesk::test {
 
 // Every view of the core as a line of text, so that a test sees what the
 // window would have been told without a window.
-class RecordingViews : public ProtocolView,
+class RecordingViews : public DeviceStateView,
                        public TransferView,
                        public ConnectionView,
                        public PanelView,
@@ -45,7 +45,7 @@ public:
         return out;
     }
 
-    // ProtocolView
+    // DeviceStateView
     void clearBandBypass() override { add("clearBypass"); }
     void setMasterVolume(int p, const std::string& c) override { add("volume " + n(p) + " " + c); }
     void setOutputInverted(int o, bool on) override { add("inverted " + n(o) + b(on)); }
@@ -144,7 +144,7 @@ public:
     // BroadcastView
     void setBroadcastLayout(bool on) override { add(std::string("broadcastLayout") + b(on)); }
     void setBroadcastButtonOn(bool on) override { add(std::string("broadcastButton") + b(on)); }
-    // selectDeviceIdEntry is ProtocolView's and BroadcastView's alike.
+    // selectDeviceIdEntry is DeviceStateView's and BroadcastView's alike.
 
     // FieldTextView
     std::string fieldText(const NumberFieldSpec& f) const override {

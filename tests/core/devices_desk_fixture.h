@@ -13,6 +13,7 @@
 #include "amplifier_line.h"
 #include "desk_core.h"
 #include "devices_texts.h"
+#include "files_texts.h"
 #include "memory_file_store.h"
 #include "port_listing.h"
 
@@ -196,6 +197,7 @@ public:
     }
     std::vector<std::string> messages() const { return dialogs.messages(); }
     const std::string& text(DevicesText id) const { return devicesText(id, edition); }
+    const std::string& text(FilesText id) const { return filesText(id, edition); }
 
     Edition edition;
     VirtualClock clock;

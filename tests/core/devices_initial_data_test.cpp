@@ -166,7 +166,7 @@ TEST_P(InitialData, CopyFromAFile) {
     initial().Button11Click();
     f.dialogs.answerOpen("/tmp/bad");
     initial().Button11Click();
-    EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::FileDamaged)});
+    EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(FilesText::FileDamaged)});
     EXPECT_TRUE(f.written.empty());
     EXPECT_TRUE(f.views.initialDataBox);
 

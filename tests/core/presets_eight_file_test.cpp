@@ -150,7 +150,7 @@ TEST_P(EightFileTest, BadFilesAreRejectedBeforeAnythingIsSent) {
         clock.advance(3000);
         EXPECT_TRUE(framesOf(0xA1, 0x29, from).empty());
         EXPECT_EQ(dialogs.messages(), c.message
-                                          ? std::vector<std::string>{text(PresetsText::FileDamaged)}
+                                          ? std::vector<std::string>{text(FilesText::FileDamaged)}
                                           : std::vector<std::string>{});
         EXPECT_TRUE(core->engine().timers().Timer1->enabled());
     }
@@ -173,7 +173,7 @@ TEST_P(EightFileTest, SingleLoaderRejectsTheEightGroupFile) {
     const auto from = written.size();
     core->singleGroup().Button7Click();
     EXPECT_TRUE(framesOf(0xA1, 0x28, from).empty());
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::FileDamaged)});
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(FilesText::FileDamaged)});
 }
 
 TEST_P(EightFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
@@ -191,8 +191,8 @@ TEST_P(EightFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
               std::vector<std::string>{fileErrorMessage(kPath, "No space left on device")});
     EXPECT_EQ(dialogs.records().back().icon, MessageIcon::Error);
     const auto& save = dialogs.records().front();
-    EXPECT_EQ(save.file.defaultName, text(PresetsText::EightFileName));
-    EXPECT_EQ(save.file.filterLabel, text(PresetsText::EightFileLabel));
+    EXPECT_EQ(save.file.defaultName, text(FilesText::EightFileName));
+    EXPECT_EQ(save.file.filterLabel, text(FilesText::EightFileLabel));
 }
 
 TEST_P(EightFileTest, LoadStopsWhenTheConnectionEnds) {

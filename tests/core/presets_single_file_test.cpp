@@ -125,7 +125,7 @@ TEST_P(SingleFileRoundTrip, FileVariantsAreLoadedOrRejectedAsDamaged) {
             EXPECT_TRUE(dialogs.messages().empty());
         } else {
             EXPECT_EQ(seven->liveBlock(), distinctBlock(7));
-            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::FileDamaged)});
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(FilesText::FileDamaged)});
         }
         EXPECT_TRUE(core->engine().timers().Timer1->enabled());
     }
@@ -164,8 +164,8 @@ TEST_P(SingleFileTest, CancelledDialogsSendAndWriteNothingAndPollingGoesOn) {
     // The dialog offers this edition's name and label.
     const auto& save = dialogs.records().back();
     EXPECT_EQ(save.kind, ScriptedDialogs::Kind::Save);
-    EXPECT_EQ(save.file.defaultName, text(PresetsText::SingleFileName));
-    EXPECT_EQ(save.file.filterLabel, text(PresetsText::SingleFileLabel));
+    EXPECT_EQ(save.file.defaultName, text(FilesText::SingleFileName));
+    EXPECT_EQ(save.file.filterLabel, text(FilesText::SingleFileLabel));
 }
 
 TEST_P(SingleFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {

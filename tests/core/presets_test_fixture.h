@@ -12,6 +12,7 @@
 #include "core_fixture.h"
 #include "desk_core.h"
 #include "devices_texts.h"
+#include "files_texts.h"
 #include "memory_file_store.h"
 #include "preset_names.h"
 #include "presets_texts.h"
@@ -71,6 +72,7 @@ public:
 
     Edition edition() const { return m_edition; }
     const std::string& text(PresetsText id) const { return presetsText(id, edition()); }
+    const std::string& text(FilesText id) const { return filesText(id, edition()); }
 
     // Connects to the amplifier with this ID through the connect button and
     // waits until names and settings are in.

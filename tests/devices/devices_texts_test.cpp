@@ -43,7 +43,6 @@ TEST(DevicesTexts, BothEditionsReadExactly) {
         {DevicesText::BroadcastOff, "广播模式关闭。", "广播模式已关闭。"},
         {DevicesText::InitialDataNoReply, "该设备没有响应，请再次尝试或检查 ID 是否正确。",
          "设备ID没有任何反应，请再试一次或检查ID是否正确。"},
-        {DevicesText::FileDamaged, "文件损坏。", "File damaged."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(devicesText(c.id, Edition::A), c.a) << static_cast<int>(c.id);

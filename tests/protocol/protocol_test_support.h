@@ -100,7 +100,7 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
 // Records every call of the views and every event as one line of text, with
 // the virtual time, so tests can assert order and timing. As the owning
 // operations would, it clears the routing flag of each event it receives.
-class RecordingView : public ProtocolView, public TransferView, public ReplyEvents {
+class RecordingView : public DeviceStateView, public TransferView, public ReplyEvents {
 public:
     explicit RecordingView(const VirtualClock& clock) : m_clock(clock) {}
 
@@ -131,7 +131,7 @@ public:
     bool has(const std::string& prefix) const { return !named(prefix).empty(); }
     void clear() { calls.clear(); }
 
-    // ProtocolView
+    // DeviceStateView
     void clearBandBypass() override { record("untick"); }
     void setMasterVolume(int position, const std::string& caption) override {
         record("slider " + std::to_string(position) + " " + caption);

@@ -1,4 +1,4 @@
-#include "window_protocol_view.h"
+#include "window_device_state_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ const QColor kMutedColor(255, 0, 0);
 const QColor kNormalColor(ColorButton::kNormalColor);
 }  // namespace
 
-void WindowProtocolView::clearBandBypass() {
+void WindowDeviceStateView::clearBandBypass() {
     m_core->editing().BandBypass.fill(false);
     for (QCheckBox* box : m_c.bypass) {
         if (!box) continue;
@@ -34,7 +34,7 @@ void WindowProtocolView::clearBandBypass() {
     }
 }
 
-void WindowProtocolView::setMasterVolume(int position, const std::string& caption) {
+void WindowDeviceStateView::setMasterVolume(int position, const std::string& caption) {
     auto& loading = m_core->editing().LoadingControls;
     loading = 1;
     m_c.volume->setValue(position);
@@ -42,35 +42,35 @@ void WindowProtocolView::setMasterVolume(int position, const std::string& captio
     loading = 0;
 }
 
-void WindowProtocolView::setOutputInverted(int output, bool inverted) {
+void WindowDeviceStateView::setOutputInverted(int output, bool inverted) {
     if (output < 0 || output > 2) return;
     const std::string_view caption = outputPolarityCaption(inverted ? 1 : 0);
     m_c.polarity[static_cast<std::size_t>(output)]->setText(
         QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
 }
 
-void WindowProtocolView::setOutputMuted(int output, bool muted) {
+void WindowDeviceStateView::setOutputMuted(int output, bool muted) {
     if (output < 0 || output > 2) return;
     m_c.mute[static_cast<std::size_t>(output)]->setColor(muted ? kMutedColor : kNormalColor);
 }
 
-void WindowProtocolView::setBassCompensation(bool on) {
+void WindowDeviceStateView::setBassCompensation(bool on) {
     m_c.bassCompensation->setColor(on ? kMutedColor : kNormalColor);
 }
 
-void WindowProtocolView::showBridgeMode(bool bridged) {
+void WindowDeviceStateView::showBridgeMode(bool bridged) {
     m_bridge.showBridgeMode(bridged);
 }
 
-void WindowProtocolView::setMasterPolarityCaption(const std::string& caption) {
+void WindowDeviceStateView::setMasterPolarityCaption(const std::string& caption) {
     m_c.masterPolarity->setText(qstr(caption));
 }
 
-void WindowProtocolView::recomputeCrossoverCurve(int channel, FilterSide side) {
+void WindowDeviceStateView::recomputeCrossoverCurve(int channel, FilterSide side) {
     m_graph.recomputeCrossover(channel, side);
 }
 
-void WindowProtocolView::recomputeBandCurve(int flatBand) {
+void WindowDeviceStateView::recomputeBandCurve(int flatBand) {
     // The open section stays open: only the band's curve is renewed, and the
     // plot shows the open section as before.
     const int dragged = m_graph.CurrentBand;
@@ -81,42 +81,42 @@ void WindowProtocolView::recomputeBandCurve(int flatBand) {
     if (m_graph.DragActive) m_graph.CurrentBand = dragged;
 }
 
-void WindowProtocolView::selectMasterEqPanel() {
+void WindowDeviceStateView::selectMasterEqPanel() {
     m_core->panels().openEqFrame(kSectionMaster);
 }
 
-void WindowProtocolView::selectMasterDelayPanel() {
+void WindowDeviceStateView::selectMasterDelayPanel() {
     m_core->panels().RzButton5Click();
 }
 
-void WindowProtocolView::setTemperatureText(const std::string& text) {
+void WindowDeviceStateView::setTemperatureText(const std::string& text) {
     m_c.temperature->setText(qstr(text));
 }
 
-void WindowProtocolView::setAttenuationText(const std::string& text) {
+void WindowDeviceStateView::setAttenuationText(const std::string& text) {
     m_c.attenuation->setText(qstr(text));
 }
 
-void WindowProtocolView::selectTempSetting(int index) {
+void WindowDeviceStateView::selectTempSetting(int index) {
     const QSignalBlocker quiet(m_c.tempSetting);
     m_c.tempSetting->setCurrentIndex(index);
 }
 
-void WindowProtocolView::setLastLoadedGroupText(const std::string& text) {
+void WindowDeviceStateView::setLastLoadedGroupText(const std::string& text) {
     m_c.lastGroup->setText(qstr(text));
 }
 
-void WindowProtocolView::selectDeviceIdEntry(int index) {
+void WindowDeviceStateView::selectDeviceIdEntry(int index) {
     const QSignalBlocker quiet(m_c.deviceIds);
     m_c.deviceIds->setCurrentIndex(index);
 }
 
-void WindowProtocolView::disableConnectionLists() {
+void WindowDeviceStateView::disableConnectionLists() {
     m_c.deviceIds->setEnabled(false);
     m_c.ports->setEnabled(false);
 }
 
-void WindowProtocolView::refillPresetLists(const std::vector<std::string>& loadEntries) {
+void WindowDeviceStateView::refillPresetLists(const std::vector<std::string>& loadEntries) {
     {
         const QSignalBlocker quiet(m_c.loadList);
         m_c.loadList->clear();

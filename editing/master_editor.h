@@ -1,11 +1,11 @@
 #pragma once
 
+#include "device_state_view.h"
 #include "dialogs.h"
 #include "editing_state.h"
 #include "edition.h"
 #include "panel_controller.h"
 #include "protocol_engine.h"
-#include "protocol_view.h"
 
 namespace ampdesk {
 
@@ -15,7 +15,7 @@ namespace ampdesk {
 class MasterEditor {
 public:
     MasterEditor(Edition edition, EditingState& editing, ProtocolEngine& engine, Dialogs& dialogs,
-                 ProtocolView& view, PanelController& panels)
+                 DeviceStateView& view, PanelController& panels)
         : m_edition(edition),
           m_editing(editing),
           m_engine(engine),
@@ -42,7 +42,7 @@ private:
     EditingState& m_editing;
     ProtocolEngine& m_engine;
     Dialogs& m_dialogs;
-    ProtocolView& m_view;
+    DeviceStateView& m_view;
     PanelController& m_panels;
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "protocol_view.h"
+#include "device_state_view.h"
 
 namespace ampdesk {
 

@@ -1,12 +1,11 @@
 #include "group_file.h"
 
-#include "block_codec.h"
 #include "hex_text.h"
 
 namespace ampdesk {
 
 std::optional<std::string> groupFileLine(std::string_view line) {
-    if (line.size() != BlockCodec::kBlockTextLength) return std::nullopt;
+    if (line.size() != kGroupFileLineLength) return std::nullopt;
     auto bytes = fromHex(line);
     if (!bytes) return std::nullopt;
     return toHex(*bytes);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace ampdesk {
+
+// A line of a group file is the hex text of a whole 332-byte block frame, as
+// it came from the amplifier.
+inline constexpr std::size_t kGroupFileLineLength = 664;
 
 // How a group file read: usable, without any content, or not one of ours.
 enum class FileVerdict { Good, Empty, Damaged };

@@ -1,6 +1,6 @@
 #include "eight_group_file.h"
 
-#include "presets_texts.h"
+#include "files_texts.h"
 
 namespace ampdesk {
 
@@ -23,8 +23,8 @@ std::string EightGroupFile::write(const std::vector<std::string>& blockTexts) {
 
 FileDialogOptions EightGroupFile::dialogOptions(Edition edition) {
     FileDialogOptions options;
-    options.filterLabel = presetsText(PresetsText::EightFileLabel, edition);
-    options.defaultName = presetsText(PresetsText::EightFileName, edition);
+    options.filterLabel = filesText(FilesText::EightFileLabel, edition);
+    options.defaultName = filesText(FilesText::EightFileName, edition);
     return options;
 }
 

@@ -5,7 +5,6 @@
 
 #include "block_texts.h"
 #include "eight_group_file.h"
-#include "presets_texts.h"
 #include "text_lines.h"
 
 namespace ampdesk {
@@ -101,13 +100,6 @@ TEST(EightGroupFileDialogs, BothEditionsOfferTheSameNameAndLabel) {
         EXPECT_EQ(options.filterLabel, "8MZ_710文档");
         EXPECT_TRUE(options.overwritePrompt);
     }
-}
-
-TEST(PresetsTexts, MessagesOfBothEditions) {
-    EXPECT_EQ(presetsText(PresetsText::FileDamaged, Edition::A), "文件损坏。");
-    EXPECT_EQ(presetsText(PresetsText::FileDamaged, Edition::B), "File damaged.");
-    EXPECT_EQ(presetsText(PresetsText::Overtime, Edition::A), "overtime，再试一次。");
-    EXPECT_EQ(presetsText(PresetsText::Overtime, Edition::B), "overtime，再试一次。");
 }
 
 }  // namespace

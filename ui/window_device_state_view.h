@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "protocol_view.h"
+#include "device_state_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -38,9 +38,10 @@ struct ProtocolControls {
 };
 
 // What the protocol shows, carried out on the window's controls.
-class WindowProtocolView : public ProtocolView {
+class WindowDeviceStateView : public DeviceStateView {
 public:
-    WindowProtocolView(const ProtocolControls& controls, EqGraph& graph, WindowBridgeView& bridge)
+    WindowDeviceStateView(const ProtocolControls& controls, EqGraph& graph,
+                          WindowBridgeView& bridge)
         : m_c(controls), m_graph(graph), m_bridge(bridge) {}
     void bind(DeskCore& core) { m_core = &core; }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "device_state_view.h"
 #include "editing_state.h"
 #include "edition.h"
 #include "editors_view.h"
 #include "field_steps.h"
 #include "number_fields.h"
 #include "protocol_engine.h"
-#include "protocol_view.h"
 
 namespace ampdesk {
 
@@ -20,7 +20,7 @@ public:
     enum class LimiterList { Threshold, Attack, Release };
 
     StripEditor(Edition edition, EditingState& editing, ProtocolEngine& engine, EditorsView& view,
-                ProtocolView& strip)
+                DeviceStateView& strip)
         : m_edition(edition), m_editing(editing), m_engine(engine), m_view(view), m_strip(strip) {}
 
     // The fader of output 0..2: knob at the gain's position, the gain's text.
@@ -57,7 +57,7 @@ private:
     EditingState& m_editing;
     ProtocolEngine& m_engine;
     EditorsView& m_view;
-    ProtocolView& m_strip;
+    DeviceStateView& m_strip;
 };
 
 }  // namespace ampdesk

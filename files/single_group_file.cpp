@@ -2,8 +2,7 @@
 
 #include <span>
 
-#include "block_codec.h"
-#include "presets_texts.h"
+#include "files_texts.h"
 
 namespace ampdesk {
 
@@ -11,7 +10,7 @@ SingleGroupFile::Contents SingleGroupFile::read(const std::vector<std::string>& 
     std::string joined;
     for (const auto& line : lines) {
         // Longer than a BlockText already: no need to join the rest.
-        if (joined.size() > BlockCodec::kBlockTextLength) break;
+        if (joined.size() > kGroupFileLineLength) break;
         joined += line;
     }
     if (joined.empty()) return {FileVerdict::Empty, {}};
@@ -27,8 +26,8 @@ std::string SingleGroupFile::write(std::string_view blockText) {
 
 FileDialogOptions SingleGroupFile::dialogOptions(Edition edition) {
     FileDialogOptions options;
-    options.filterLabel = presetsText(PresetsText::SingleFileLabel, edition);
-    options.defaultName = presetsText(PresetsText::SingleFileName, edition);
+    options.filterLabel = filesText(FilesText::SingleFileLabel, edition);
+    options.defaultName = filesText(FilesText::SingleFileName, edition);
     return options;
 }
 

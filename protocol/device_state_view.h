@@ -10,9 +10,9 @@ enum class FilterSide { HighPass, LowPass };
 // What the protocol makes the window show, said by intent; how it looks is
 // the window's business. Every call is made on the UI thread and must not
 // pump events.
-class ProtocolView {
+class DeviceStateView {
 public:
-    virtual ~ProtocolView() = default;
+    virtual ~DeviceStateView() = default;
 
     // --- Refresh after a parameter block, in this order ---------------------
     // Edition A only, before decoding: the six band-bypass rows are cleared

@@ -64,8 +64,8 @@ void BandEditor::dragHandle(int flatBand, int x, int y) {
         m_fields.setFieldText(
             *field, FormatTableValue(FrequencyTable[static_cast<std::size_t>(band.FreqIndex)]));
     if (const auto* field = findNumberField(FieldColumn::BandGain, row))
-        m_fields.setFieldText(*field, FormatTableValue(EqGainTable[static_cast<std::size_t>(
-                                          activeGainIndex(band))]));
+        m_fields.setFieldText(
+            *field, FormatTableValue(EqGainTable[static_cast<std::size_t>(activeGainIndex(band))]));
     m_view.recomputeBand(flatBand);
     m_engine.MarkBand(flatBand);
 }
