@@ -48,6 +48,11 @@ public:
     // Raises or lowers DTR.
     virtual void setDtr(bool on) = 0;
 
+    // While held, arriving bytes wait (in the kernel or the socket) and make
+    // no onReadable call, so a gather pause costs one wake-up, not one per
+    // byte. Releasing takes in what waits, so bytesWaiting counts it.
+    virtual void holdArrivals(bool hold) { (void)hold; }
+
     // onReadable: characters arrived. onFailure: the device failed (for
     // example it vanished). Both may come at any time while the port is open.
     virtual void setListener(std::function<void()> onReadable, std::function<void()> onFailure) = 0;

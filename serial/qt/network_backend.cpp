@@ -73,10 +73,16 @@ bool NetworkBackend::open(const std::string& address) {
 
     m_socket = std::make_unique<QTcpSocket>();
     QTcpSocket* socket = m_socket.get();
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { takeIncoming(); });
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] {
+        if (!m_holding) takeIncoming();
+    });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { lost(); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
-                     [this](QAbstractSocket::SocketError) { lost(); });
+                     [this](QAbstractSocket::SocketError error) {
+                         // A look that found nothing to read is no failure.
+                         if (error != QAbstractSocket::SocketTimeoutError) lost();
+                     });
+    m_holding = false;
     socket->connectToHost(QString::fromStdString(target->host), target->port);
 
     auto fail = [this](OpenFailure why) {
@@ -115,6 +121,8 @@ void NetworkBackend::close() {
     if (!m_socket || m_closing) return;
     m_closing = true;
     m_open = false;
+    m_holding = false;
+    m_socket->setReadBufferSize(0);
     QTcpSocket* socket = m_socket.release();
     socket->disconnect();
     // Closed in order, so that the server frees its port for the next
@@ -184,6 +192,21 @@ void NetworkBackend::purgeInput() {
 
 void NetworkBackend::setDtr(bool on) {
     if (m_open && m_scheme == NetworkScheme::Rfc2217) sendRaw(m_telnet.setDtr(on));
+}
+
+void NetworkBackend::holdArrivals(bool hold) {
+    if (hold == m_holding || !m_socket) return;
+    m_holding = hold;
+    if (hold) {
+        // A full one-byte buffer: the socket stops watching for data until
+        // the limit is lifted, and the bytes wait in the kernel.
+        m_socket->setReadBufferSize(1);
+        return;
+    }
+    m_socket->setReadBufferSize(0);
+    // Take in what waits now, without waiting for more.
+    m_socket->waitForReadyRead(0);
+    takeIncoming();
 }
 
 void NetworkBackend::setListener(std::function<void()> onReadable,

@@ -39,6 +39,7 @@ public:
     void purgeInput() override;
     void setDtr(bool on) override;
     void setListener(std::function<void()> onReadable, std::function<void()> onFailure) override;
+    void holdArrivals(bool hold) override;
 
 private:
     enum class Wait { Connected, Failed, TimedOut };
@@ -57,6 +58,7 @@ private:
     bool m_open = false;
     bool m_closing = false;
     bool m_peerClosed = false;
+    bool m_holding = false;
     std::function<void()> m_onReadable;
     std::function<void()> m_onFailure;
 };

@@ -131,6 +131,33 @@ TEST(NetworkBackend, Rfc2217SetsTheLineAndFiltersTelnet) {
     backend.close();
 }
 
+// During the link's gather pause arrivals are held: pieces of an answer wait
+// unseen, and the release takes in all of them at once.
+TEST(NetworkBackend, HeldArrivalsComeInWhole) {
+    for (const char* scheme : {"tcp", "rfc2217"}) {
+        TestServer server;
+        server.onData = answerAsComPortServer;
+        NetworkBackend backend;
+        int readable = 0;
+        backend.setListener([&] { ++readable; }, [] {});
+        ASSERT_TRUE(backend.open(server.address(scheme))) << scheme;
+        backend.holdArrivals(true);
+        for (std::uint8_t piece : {0x11, 0xFF, 0x22}) {
+            const bool telnet = std::string(scheme) == "rfc2217";
+            server.client->write(arrayOf(piece == 0xFF && telnet ? Bytes{IAC, IAC} : Bytes{piece}));
+            server.client->flush();
+            spinUntil([] { return false; }, 20);
+        }
+        EXPECT_EQ(readable, 0) << scheme;
+        backend.holdArrivals(false);
+        EXPECT_EQ(backend.bytesWaiting(), 3u) << scheme;
+        Bytes got(8);
+        got.resize(static_cast<std::size_t>(backend.read(got.data(), got.size())));
+        EXPECT_EQ(got, (Bytes{0x11, 0xFF, 0x22})) << scheme;
+        backend.close();
+    }
+}
+
 int fullListener(std::uint16_t& port) {
     // Listening with no room in its queue and never accepting: once one
     // connection fills the queue, the next one's handshake is never answered.
