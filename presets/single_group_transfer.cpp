@@ -26,8 +26,12 @@ constexpr int kStorePauseMs = 8000;
 
 SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs,
                                          TransferView& transfer, FileStore& files,
-                                         PresetsView& view)
-    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_files(files), m_view(view) {
+                                         std::function<void()> closePanel)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_transfer(transfer),
+      m_files(files),
+      m_closePanel(std::move(closePanel)) {
     auto& s = engine.scheduler();
     m_fsaveDialog3 = createSaveDialogTimer(s, "FSaveDialog3", dialogs, files,
                                            SingleGroupFile::dialogOptions(engine.edition()),
@@ -71,7 +75,7 @@ void SingleGroupTransfer::Button7Click() {
     const bool editionA = m_engine.edition() == Edition::A;
     auto& timers = m_engine.timers();
     if (!editionA) {
-        m_view.ClosePanel();
+        m_closePanel();
         timers.Timer1->stop();
         timers.intimer->stop();
     }
