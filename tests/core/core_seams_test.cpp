@@ -1,8 +1,32 @@
-#include "core_fixture.h"
+#include "core_rig.h"
 #include "device_frame.h"
+#include "edition_param.h"
 
 namespace ampdesk::test {
 namespace {
+
+// One virtual amplifier (ID 1) on the line behind COM9, the start-up search
+// over.
+struct CoreFixture : CoreRig {
+    explicit CoreFixture(Edition edition)
+        : CoreRig(edition, {9}), line(lineOn(9)), amplifier(&line.addAmplifier(1)) {
+        finishStartup();
+    }
+
+    // Button3 as the user clicks it, 2 s apart (it is locked in between).
+    void click() {
+        core->connection().Button3Click();
+        clock.advance(2000);
+    }
+    // Right after start the first click disconnects; the second connects.
+    void connect() {
+        click();
+        click();
+    }
+
+    AmplifierLine& line;
+    VirtualAmplifier* amplifier;
+};
 
 // The core as the window drives it, without a window: replies of a real
 // (virtual) amplifier reach the controllers that own the operations.
@@ -17,11 +41,10 @@ TEST_P(CoreSeams, TheHandshakeEndsInPollingAndNoTimeOutFires) {
     f.clock.advance(5000);
     EXPECT_TRUE(f.messages().empty());
     EXPECT_TRUE(f.link.PortOpen());
-    EXPECT_TRUE(f.views.has("presetLists 8"));
-    EXPECT_TRUE(f.views.has("lists off"));
-    EXPECT_TRUE(f.views.has("temperature "));
-    EXPECT_EQ(f.views.named("status").back(),
-              editionA() ? "status   已连接  COM9" : "status   连接成功COM9");
+    EXPECT_EQ(f.stateView.presetLoadEntries.size(), 8u);
+    EXPECT_TRUE(f.protocol.has("disableLists"));
+    EXPECT_TRUE(f.protocol.has("temperature "));
+    EXPECT_EQ(f.connection.status, editionA() ? "  已连接  COM9" : "  连接成功COM9");
 }
 
 TEST_P(CoreSeams, EachMissingAnswerEndsTheConnectionWithItsOwnMessage) {
@@ -53,7 +76,7 @@ TEST_P(CoreSeams, EachMissingAnswerEndsTheConnectionWithItsOwnMessage) {
                 faults.dropCommand = DeviceFrame::kCmdNames;
                 break;
         }
-        g.core.connection().Button3Click();
+        g.core->connection().Button3Click();
         g.clock.advance(c.firesAt - 1);
         EXPECT_TRUE(g.messages().empty()) << c.firesAt;
         g.clock.advance(1);
@@ -74,7 +97,7 @@ TEST_P(CoreSeams, TheWatchdogsDisconnectReallyDisconnects) {
     EXPECT_EQ(f.messages(), std::vector<std::string>{editionA() ? "中断。" : "连接已中断"});
     EXPECT_FALSE(f.link.PortOpen());
     EXPECT_EQ(f.link.CurrentPort, -1);
-    EXPECT_EQ(f.core.connection().buttonCaption(), editionA() ? "已断开连接" : "未连接成功");
+    EXPECT_EQ(f.core->connection().buttonCaption(), editionA() ? "已断开连接" : "未连接成功");
     // Nothing polls a closed line.
     const auto writes = f.port.writes().size();
     f.clock.advance(3000);
@@ -87,15 +110,15 @@ TEST(CoreSeamsA, ATickedBypassRowSendsItsMasterBandFlat) {
     CoreFixture f(Edition::A);
     f.connect();
     f.clock.advance(1000);
-    f.core.panels().openEqFrame(kSectionMaster);  // as the window does
-    f.core.state().Master.Bands[2].PeakGain = 150;
-    f.core.bands().bypassBoxClick(2, true);
-    EXPECT_TRUE(f.core.editing().BandBypass[2]);
-    EXPECT_TRUE(f.views.has("recomputeBand 20"));
+    f.core->panels().openEqFrame(kSectionMaster);  // as the window does
+    f.core->state().Master.Bands[2].PeakGain = 150;
+    f.core->bands().bypassBoxClick(2, true);
+    EXPECT_TRUE(f.core->editing().BandBypass[2]);
+    EXPECT_TRUE(f.views.logged("band 20"));
     f.clock.advance(600);
     EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 0x78);
-    EXPECT_EQ(f.core.state().Master.Bands[2].PeakGain, 150);
-    f.core.bands().bypassBoxClick(2, false);
+    EXPECT_EQ(f.core->state().Master.Bands[2].PeakGain, 150);
+    f.core->bands().bypassBoxClick(2, false);
     f.clock.advance(600);
     EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 150);
 }
