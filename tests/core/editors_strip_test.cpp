@@ -29,7 +29,7 @@ TEST_F(Strip, GainFieldLimitsPerOutputAndSnapsToTheCode) {
     for (const Case& c : cases) {
         openGain(c.output);
         core.typeEnter("RzEdit17", c.typed);
-        EXPECT_EQ(core.fields.gainText, c.shown) << c.typed;
+        EXPECT_EQ(core.fields.gainText(), c.shown) << c.typed;
         EXPECT_EQ(core.editing().SavedEditText, c.shown) << c.typed;
         EXPECT_EQ(out(c.output).Gain, c.code) << c.typed;
         EXPECT_EQ(core.editors.knobTop, faderKnobTop(c.code)) << c.typed;
@@ -45,9 +45,9 @@ TEST_F(Strip, GainFieldLimitsPerOutputAndSnapsToTheCode) {
 
 TEST_F(Strip, GainFieldLeftWithANonNumberRestoresAndSendsNothing) {
     openGain(0);
-    const std::string before = core.fields.gainText;
+    const std::string before = core.fields.gainText();
     core.typeLeave("RzEdit17", "dB");
-    EXPECT_EQ(core.fields.gainText, before);
+    EXPECT_EQ(core.fields.gainText(), before);
     EXPECT_EQ(out(0).Gain, kGainCodeStart);
     EXPECT_TRUE(core.sendAll().empty());
 }
@@ -78,7 +78,7 @@ TEST_F(Strip, OutputThreeKnobAboveItsTravelStaysButStillMarks) {
 
     strip.Image2MouseMove(205);
     EXPECT_EQ(core.editors.knobTop, 200);
-    EXPECT_EQ(core.fields.gainText, "-20.0 dB");
+    EXPECT_EQ(core.fields.gainText(), "-20.0 dB");
     EXPECT_EQ(out(2).Gain, 0);
     strip.Image2MouseUp();
     EXPECT_FALSE(core.editing().Dragging);
@@ -107,7 +107,7 @@ TEST_F(Strip, SpinButton1StopsAtEachOutputsBounds) {
         core.core->strip().SpinButton1Click(c.direction);
         EXPECT_EQ(out(c.output).Gain, c.expected);
         EXPECT_EQ(core.sendAll().size(), c.start == c.expected ? 0u : 1u) << c.start;
-        EXPECT_EQ(core.fields.gainText, GainText(c.expected));
+        EXPECT_EQ(core.fields.gainText(), GainText(c.expected));
     }
 }
 

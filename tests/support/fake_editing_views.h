@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "call_log.h"
@@ -13,23 +14,23 @@
 
 namespace ampdesk::test {
 
-// The number fields' texts as a user reads them. The output gain fields of
-// the sections are the one gain field (RzEdit17) of the window.
+// The number fields' texts by name, as a user reads them.
 class FakeFieldTextView : public FieldTextView {
 public:
-    std::map<std::string, std::string, std::less<>> texts;
-    std::string gainText;
+    // The gain field of the open output's strip.
+    static constexpr const char* kGainField = "RzEdit17";
 
-    std::string fieldText(const NumberFieldSpec& f) const override {
-        if (f.column == FieldColumn::OutputGain) return gainText;
-        const auto it = texts.find(f.name);
+    std::map<std::string, std::string, std::less<>> texts;
+
+    std::string text(std::string_view name) const {
+        const auto it = texts.find(name);
         return it == texts.end() ? std::string() : it->second;
     }
-    void setFieldText(const NumberFieldSpec& f, const std::string& text) override {
-        if (f.column == FieldColumn::OutputGain)
-            gainText = text;
-        else
-            texts[std::string(f.name)] = text;
+    std::string gainText() const { return text(kGainField); }
+
+    std::string fieldText(const NumberFieldSpec& f) const override { return text(f.name); }
+    void setFieldText(const NumberFieldSpec& f, const std::string& t) override {
+        texts[std::string(f.name)] = t;
     }
 };
 
@@ -68,7 +69,9 @@ public:
         knobTop = top;
         knobPressed = true;
     }
-    void setGainText(const std::string& text) override { m_fields.gainText = text; }
+    void setGainText(const std::string& text) override {
+        m_fields.texts[FakeFieldTextView::kGainField] = text;
+    }
     void showDelay(int position, const std::string& ms, const std::string& metres,
                    const std::string& feet) override {
         m_fields.texts["RzEdit18"] = ms;
