@@ -28,7 +28,7 @@ void load(const std::string& text, const std::vector<std::string>& blockTexts, u
     desk.openLink();
     desk.files.setFile(kPath, text);
     desk.dialogs.answerOpen(kPath);
-    desk.core.eightGroups().Button5Click();
+    desk.core->eightGroups().Button5Click();
     desk.clock.advance(kLoadMs);
     for (const auto& m : desk.dialogs.messages()) std::fprintf(stderr, "message: %s\n", m.c_str());
     fuzz::require(desk.dialogs.messages().empty(), "a good file was refused");

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     desk.openLink();
     // Each operation starts as its button starts it, so that its controller
     // expects the answer; the search's flag alone is set, its loop is long.
-    auto& core = desk.core;
+    auto& core = *desk.core;
     auto& flags = core.engine().flags();
     if (flagBits & 0x01) core.initialData().Button10Click("2");
     if (flagBits & 0x02) core.singleGroup().Button6Click();

@@ -30,9 +30,9 @@ void load(const std::string& text, const std::string& blockText, unsigned choice
     desk.files.setFile(kPath, text);
     desk.dialogs.answerOpen(kPath);
     if (choice & 2)
-        desk.core.initialData().Button11Click();
+        desk.core->initialData().Button11Click();
     else
-        desk.core.singleGroup().Button7Click();
+        desk.core->singleGroup().Button7Click();
     desk.clock.advance(kSettleMs);
     for (const auto& m : desk.dialogs.messages()) std::fprintf(stderr, "message: %s\n", m.c_str());
     fuzz::require(desk.dialogs.messages().empty(), "a good file was refused");

@@ -1,8 +1,32 @@
-#include "core_fixture.h"
+#include "core_rig.h"
 #include "device_frame.h"
+#include "edition_param.h"
 
 namespace ampdesk::test {
 namespace {
+
+// One virtual amplifier (ID 1) on the line behind COM9, the start-up search
+// over.
+struct CoreFixture : CoreRig {
+    explicit CoreFixture(Edition edition)
+        : CoreRig(edition, {9}), line(lineOn(9)), amplifier(&line.addAmplifier(1)) {
+        finishStartup();
+    }
+
+    // Button3 as the user clicks it, 2 s apart (it is locked in between).
+    void click() {
+        core->connection().Button3Click();
+        clock.advance(2000);
+    }
+    // Right after start the first click disconnects; the second connects.
+    void connect() {
+        click();
+        click();
+    }
+
+    AmplifierLine& line;
+    VirtualAmplifier* amplifier;
+};
 
 // The core as the window drives it, without a window: replies of a real
 // (virtual) amplifier reach the controllers that own the operations.
@@ -17,11 +41,10 @@ TEST_P(CoreSeams, TheHandshakeEndsInPollingAndNoTimeOutFires) {
     f.clock.advance(5000);
     EXPECT_TRUE(f.messages().empty());
     EXPECT_TRUE(f.link.PortOpen());
-    EXPECT_TRUE(f.views.has("presetLists 8"));
-    EXPECT_TRUE(f.views.has("lists off"));
-    EXPECT_TRUE(f.views.has("temperature "));
-    EXPECT_EQ(f.views.named("status").back(),
-              editionA() ? "status   已连接  COM9" : "status   连接成功COM9");
+    EXPECT_EQ(f.stateView.presetLoadEntries.size(), 8u);
+    EXPECT_TRUE(f.protocol.has("disableLists"));
+    EXPECT_TRUE(f.protocol.has("temperature "));
+    EXPECT_EQ(f.connection.status, editionA() ? "  已连接  COM9" : "  连接成功COM9");
 }
 
 TEST_P(CoreSeams, EachMissingAnswerEndsTheConnectionWithItsOwnMessage) {
@@ -53,7 +76,7 @@ TEST_P(CoreSeams, EachMissingAnswerEndsTheConnectionWithItsOwnMessage) {
                 faults.dropCommand = DeviceFrame::kCmdNames;
                 break;
         }
-        g.core.connection().Button3Click();
+        g.core->connection().Button3Click();
         g.clock.advance(c.firesAt - 1);
         EXPECT_TRUE(g.messages().empty()) << c.firesAt;
         g.clock.advance(1);
@@ -74,7 +97,7 @@ TEST_P(CoreSeams, TheWatchdogsDisconnectReallyDisconnects) {
     EXPECT_EQ(f.messages(), std::vector<std::string>{editionA() ? "中断。" : "连接已中断"});
     EXPECT_FALSE(f.link.PortOpen());
     EXPECT_EQ(f.link.CurrentPort, -1);
-    EXPECT_EQ(f.core.connection().buttonCaption(), editionA() ? "已断开连接" : "未连接成功");
+    EXPECT_EQ(f.core->connection().buttonCaption(), editionA() ? "已断开连接" : "未连接成功");
     // Nothing polls a closed line.
     const auto writes = f.port.writes().size();
     f.clock.advance(3000);
@@ -87,15 +110,15 @@ TEST(CoreSeamsA, ATickedBypassRowSendsItsMasterBandFlat) {
     CoreFixture f(Edition::A);
     f.connect();
     f.clock.advance(1000);
-    f.core.panels().openEqFrame(kSectionMaster);  // as the window does
-    f.core.state().Master.Bands[2].PeakGain = 150;
-    f.core.bands().bypassBoxClick(2, true);
-    EXPECT_TRUE(f.core.editing().BandBypass[2]);
-    EXPECT_TRUE(f.views.has("recomputeBand 20"));
+    f.core->panels().openEqFrame(kSectionMaster);  // as the window does
+    f.core->state().Master.Bands[2].PeakGain = 150;
+    f.core->bands().bypassBoxClick(2, true);
+    EXPECT_TRUE(f.core->editing().BandBypass[2]);
+    EXPECT_TRUE(f.views.logged("band 20"));
     f.clock.advance(600);
     EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 0x78);
-    EXPECT_EQ(f.core.state().Master.Bands[2].PeakGain, 150);
-    f.core.bands().bypassBoxClick(2, false);
+    EXPECT_EQ(f.core->state().Master.Bands[2].PeakGain, 150);
+    f.core->bands().bypassBoxClick(2, false);
     f.clock.advance(600);
     EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 150);
 }
@@ -104,20 +127,25 @@ TEST(CoreSeamsA, ATickedBypassRowSendsItsMasterBandFlat) {
 // before the block is decoded, and selects the master's EQ panel and then its
 // delay editor once the block is shown. Edition B does neither.
 TEST_P(CoreSeams, EditionAClearsTheBypassRowsBeforeABlockAndSelectsTheMasterPanelsAfter) {
-    f.core.bands().bypassBoxToggled(2, true);
+    // The calls of every view in one order, the device state's marked.
+    CallLog order(f.clock);
+    f.protocol.onCall = [&](const std::string& what) { order.add("state " + what); };
+    f.editors.detail = &order;
+    f.panels.detail = &order;
+    f.core->bands().bypassBoxToggled(2, true);
     f.connect();  // the connect's block
-    const auto& calls = f.views.calls;
+    const auto calls = order.texts();
     auto first = [&](const std::string& prefix, std::size_t from = 0) {
         for (std::size_t i = from; i < calls.size(); ++i)
             if (calls[i].rfind(prefix, 0) == 0) return i;
         return calls.size();
     };
-    const std::size_t volume = first("volume ");
-    const std::size_t lastCurve = first("bandCurve 23");
+    const std::size_t volume = first("state slider ");
+    const std::size_t lastCurve = first("state band 23");
     ASSERT_LT(volume, lastCurve);
     if (editionA()) {
         EXPECT_EQ(first("clearBypass"), volume - 1);
-        EXPECT_EQ(f.core.editing().BandBypass, (std::array<bool, 6>{}));
+        EXPECT_EQ(f.core->editing().BandBypass, (std::array<bool, 6>{}));
         const std::vector<std::string> after(calls.begin() + static_cast<long>(lastCurve) + 1,
                                              calls.end());
         auto at = [&](const std::string& call) {
@@ -128,13 +156,13 @@ TEST_P(CoreSeams, EditionAClearsTheBypassRowsBeforeABlockAndSelectsTheMasterPane
         EXPECT_LT(at("panelButton 0 3 on"), at("redraw"));
         EXPECT_LT(at("redraw"), at("titles 2 3"));
         EXPECT_LT(at("titles 2 3"), static_cast<long>(after.size()));
-        EXPECT_EQ(f.core.editing().Panel, PanelKind::Delay);
-        EXPECT_EQ(f.core.editing().CurrentSection, kSectionMaster);
+        EXPECT_EQ(f.core->editing().Panel, PanelKind::Delay);
+        EXPECT_EQ(f.core->editing().CurrentSection, kSectionMaster);
     } else {
-        EXPECT_FALSE(f.views.has("clearBypass"));
-        EXPECT_TRUE(f.core.editing().BandBypass[2]);
-        EXPECT_FALSE(f.views.has("redraw"));
-        EXPECT_EQ(f.core.editing().Panel, PanelKind::None);
+        EXPECT_EQ(first("clearBypass"), calls.size());
+        EXPECT_TRUE(f.core->editing().BandBypass[2]);
+        EXPECT_EQ(first("redraw"), calls.size());
+        EXPECT_EQ(f.core->editing().Panel, PanelKind::None);
     }
 }
 

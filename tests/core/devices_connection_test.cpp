@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices_desk_fixture.h"
+#include "core_rig.h"
+#include "edition_param.h"
 #include "protocol_texts.h"
 
 namespace ampdesk::test {
@@ -19,20 +20,20 @@ protected:
         block[27 * 8 + 3] = 0;
         return block;
     }
-    bool connected() const { return f.views.caption == "已连接 "; }
+    bool connected() const { return f.connection.caption == "已连接 "; }
     const std::string& disconnectedCaption() const {
         return f.text(DevicesText::Button3Disconnected);
     }
 
-    DeskFixture f{GetParam()};
+    CoreRig f{GetParam()};
 };
 
 TEST_P(Connection, FirstClickAfterStartDisconnectsAndTheSecondConnects) {
     f.finishStartup();
     f.written.clear();
     f.clickConnect();
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
-    EXPECT_EQ(f.views.status, f.text(DevicesText::StatusDisconnected));
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.status, f.text(DevicesText::StatusDisconnected));
     EXPECT_FALSE(f.link.PortOpen());
     EXPECT_TRUE(f.written.empty());
 
@@ -40,7 +41,7 @@ TEST_P(Connection, FirstClickAfterStartDisconnectsAndTheSecondConnects) {
     f.clickConnect();
     ASSERT_FALSE(f.written.empty());
     EXPECT_EQ(f.written.front().bytes, DeviceFrame::blockRequest(0).bytes());
-    EXPECT_EQ(f.views.status, connectedStatusText("COM1", GetParam()));
+    EXPECT_EQ(f.connection.status, connectedStatusText("COM1", GetParam()));
     f.clock.advance(3000);
     EXPECT_TRUE(connected());
     EXPECT_TRUE(f.protocol.has("disableLists")) << "port and ID are fixed while connected";
@@ -54,7 +55,7 @@ TEST_P(Connection, ASecondClickWithinTwoSecondsIsIgnored) {
     f.clickConnect();  // the disconnect pauses 50 ms itself
     f.clock.advance(clicked + 1999 - f.clock.now());
     f.clickConnect();
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
     EXPECT_EQ(f.port.openCount(), 1) << "only the start-up search opened the port";
     f.clock.advance(1);
     f.clickConnect();
@@ -63,7 +64,7 @@ TEST_P(Connection, ASecondClickWithinTwoSecondsIsIgnored) {
 
 TEST_P(Connection, SilentDeviceGivesOnlyTheConnectTimeoutAfter800ms) {
     f.finishStartup();
-    f.line(1).faults().silent = true;
+    f.lineOn(1).faults().silent = true;
     f.clickConnect();
     f.clock.advance(2000);
     f.clickConnect();
@@ -74,13 +75,13 @@ TEST_P(Connection, SilentDeviceGivesOnlyTheConnectTimeoutAfter800ms) {
               std::vector<std::string>{protocolText(ProtocolText::ConnectTimeout, GetParam())});
     f.clock.advance(5000);
     EXPECT_EQ(f.messages().size(), 1u) << "chcon112 and chcon188 never fire";
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
     EXPECT_FALSE(f.link.PortOpen());
 }
 
 TEST_P(Connection, BlockWithoutNamesTimesOutAt2500msKeepingTheValues) {
-    f.line(1).amplifier(0).setLiveBlock(blockWithVolume100());
-    f.line(1).faults().dropCommand = 0x26;
+    f.lineOn(1).amplifier(0).setLiveBlock(blockWithVolume100());
+    f.lineOn(1).faults().dropCommand = 0x26;
     f.finishStartup();
     f.clickConnect();
     f.clock.advance(2000);
@@ -90,27 +91,27 @@ TEST_P(Connection, BlockWithoutNamesTimesOutAt2500msKeepingTheValues) {
     EXPECT_TRUE(connected());
     f.clock.advance(1);
     EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::NamesTimeout)});
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
     EXPECT_EQ(f.core->state().Master.Volume, 100);
 }
 
 TEST_P(Connection, DisconnectingDuringTheHandshakeShowsNoMessage) {
-    f.line(1).faults().dropCommand = 0x26;
+    f.lineOn(1).faults().dropCommand = 0x26;
     f.connect(2000);
     ASSERT_TRUE(connected());
     f.clickConnect();
     f.clock.advance(10000);
     EXPECT_TRUE(f.messages().empty());
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
-    EXPECT_TRUE(f.views.listsEnabled);
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
+    EXPECT_TRUE(f.connection.listsEnabled);
 }
 
 TEST_P(Connection, SilentLineAfterConnectingIsDroppedByTheWatchdog) {
     f.connect();
     ASSERT_TRUE(connected());
-    f.line(1).faults().silent = true;
+    f.lineOn(1).faults().silent = true;
     f.clock.advance(3000);
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
     EXPECT_FALSE(f.link.PortOpen());
     EXPECT_EQ(f.messages(),
               std::vector<std::string>{protocolText(ProtocolText::LinkLost, GetParam())});
@@ -122,10 +123,10 @@ TEST_P(Connection, TheChosenIdListEntryIsTheFrameAddress) {
         int address;
     };
     for (const Case c : {Case{1, 0x00}, Case{255, 0xFE}}) {
-        DeskFixture g(GetParam());
+        CoreRig g(GetParam());
         g.finishStartup();
         g.chooseId(c.entry);
-        EXPECT_EQ(g.views.assignedIdText, std::to_string(c.entry));
+        EXPECT_EQ(g.connection.assignedIdText, std::to_string(c.entry));
         g.clickConnect();
         g.clock.advance(2000);
         g.written.clear();
@@ -136,9 +137,9 @@ TEST_P(Connection, TheChosenIdListEntryIsTheFrameAddress) {
 }
 
 TEST_P(Connection, PortsAreListedAsTextWithTheLastSelected) {
-    DeskFixture g(GetParam(), {1, 2, 10});
-    EXPECT_EQ(g.views.portEntries, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
-    EXPECT_EQ(g.views.selectedPort, 2);
+    CoreRig g(GetParam(), {1, 2, 10});
+    EXPECT_EQ(g.connection.portEntries, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
+    EXPECT_EQ(g.connection.selectedPort, 2);
     EXPECT_EQ(g.core->connection().PortNumbers(), (std::vector<int>{1, 10, 2}));
 }
 
@@ -147,11 +148,11 @@ TEST_P(Connection, PortWatchesFollowTheSystemsPorts) {
     // An adapter appears while disconnected.
     f.portNames->push_back("COM5");
     f.clock.advance(3000);
-    EXPECT_EQ(f.views.portEntries, (std::vector<std::string>{"COM1", "COM5"}));
-    EXPECT_EQ(f.views.selectedPort, 1);
+    EXPECT_EQ(f.connection.portEntries, (std::vector<std::string>{"COM1", "COM5"}));
+    EXPECT_EQ(f.connection.selectedPort, 1);
 
     // Connected to COM1, which then goes away.
-    f.views.selectedPort = 0;
+    f.connection.selectedPort = 0;
     f.clickConnect();
     f.clock.advance(2000);
     f.clickConnect();
@@ -159,19 +160,19 @@ TEST_P(Connection, PortWatchesFollowTheSystemsPorts) {
     ASSERT_TRUE(connected());
     f.portNames = std::vector<std::string>{"COM5"};
     f.clock.advance(3000);
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
     ASSERT_FALSE(f.messages().empty());
     EXPECT_EQ(f.messages().back(), f.text(DevicesText::NoPort));
 }
 
 TEST_P(Connection, APortThatWillNotOpenSaysSoAndStaysDisconnected) {
     f.finishStartup();
-    f.port.removeDevice(DeskFixture::path(1));
+    f.port.removeDevice(CoreRig::path(1));
     f.clickConnect();
     f.clock.advance(2000);
     f.clickConnect();
     EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::NoPort)});
-    EXPECT_EQ(f.views.caption, disconnectedCaption());
+    EXPECT_EQ(f.connection.caption, disconnectedCaption());
     EXPECT_EQ(f.link.CurrentPort, 0);
 }
 

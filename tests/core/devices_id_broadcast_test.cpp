@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "block_codec.h"
-#include "devices_desk_fixture.h"
+#include "core_rig.h"
+#include "edition_param.h"
 #include "id_entry.h"
 #include "protocol_texts.h"
 
@@ -20,25 +21,25 @@ protected:
     }
     IdAssignmentController& ids() { return f.core->idAssignment(); }
 
-    DeskFixture f{GetParam()};
+    CoreRig f{GetParam()};
 };
 
 TEST_P(IdAndBroadcast, AssigningId5ToAmplifier1MovesTheProgramToAddress4) {
     f.connect();
     ids().Button1Click("5");
     EXPECT_EQ(f.core->engine().ids().DeviceId, 4);
-    EXPECT_EQ(f.views.idListIndex, 4);
+    EXPECT_EQ(f.broadcast.idListIndex, 4);
     f.clock.advance(1000);
     const auto writes = settingsWrites();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(addressOf(writes[0].bytes), 0x00) << "sent to the present address";
     EXPECT_EQ(writes[0].bytes[13], 0x05);
-    EXPECT_EQ(f.line(1).amplifier(0).shownId(), 5);
+    EXPECT_EQ(f.lineOn(1).amplifier(0).shownId(), 5);
     EXPECT_EQ(f.messages(),
               std::vector<std::string>{protocolText(ProtocolText::IdChanged, GetParam()) + "5"});
     // The polls now reach the amplifier at its new address.
     f.clock.advance(5000);
-    EXPECT_EQ(f.views.caption, "已连接 ");
+    EXPECT_EQ(f.connection.caption, "已连接 ");
     EXPECT_EQ(addressOf(f.written.back().bytes), 0x04);
 }
 
@@ -47,17 +48,17 @@ TEST_P(IdAndBroadcast, AssigningId5ToAmplifier1MovesTheProgramToAddress4) {
 // that must not be reported as the old ID change.
 TEST_P(IdAndBroadcast, AnUnacknowledgedIdChangeIsNotReportedByALaterConnection) {
     f.connect();
-    f.line(1).faults().dropCommand = 0x21;
+    f.lineOn(1).faults().dropCommand = 0x21;
     ids().Button1Click("5");
     f.clock.advance(1000);
     ASSERT_EQ(settingsWrites().size(), 1u);
     ASSERT_TRUE(f.messages().empty());
     f.clickConnect();
     f.clock.advance(2000);
-    f.line(1).faults().dropCommand.reset();
+    f.lineOn(1).faults().dropCommand.reset();
     f.clickConnect();
     f.clock.advance(3000);
-    ASSERT_EQ(f.views.caption, "已连接 ");
+    ASSERT_EQ(f.connection.caption, "已连接 ");
     f.core->engine().MarkSection(SendScheduler::kSettingsWrite);
     f.clock.advance(1000);
     EXPECT_EQ(settingsWrites().size(), 2u);
@@ -76,7 +77,8 @@ TEST_P(IdAndBroadcast, EveryEditReachesTheAmplifierAcrossAnIdChange) {
     };
     const Edit outputGain{1, 0, 0, [](DeviceState& s) { s.Outputs[0].Gain = 77; }};
     const Edit crossover{2, 0, 1, [](DeviceState& s) { s.Outputs[0].Hpf.FreqIndex = 40; }};
-    const Edit volume{SendScheduler::kMasterMain, 3, 0, [](DeviceState& s) { s.Master.Volume = 151; }};
+    const Edit volume{SendScheduler::kMasterMain, 3, 0,
+                      [](DeviceState& s) { s.Master.Volume = 151; }};
     const Edit masterBand{30, 5, 0, [](DeviceState& s) { s.Master.Bands[0].PeakGain = 139; }};
     const Edit masterCrossover{36, 4, 0, [](DeviceState& s) { s.Master.Lpf.FreqIndex = 200; }};
     struct Row {
@@ -93,7 +95,7 @@ TEST_P(IdAndBroadcast, EveryEditReachesTheAmplifierAcrossAnIdChange) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        DeskFixture d(GetParam());
+        CoreRig d(GetParam());
         auto& amp = d.amplifierOn(1, 1);
         d.connect();
         auto mark = [&](const Edit& e) {
@@ -108,15 +110,15 @@ TEST_P(IdAndBroadcast, EveryEditReachesTheAmplifierAcrossAnIdChange) {
         d.clock.advance(5000);
 
         EXPECT_EQ(amp.shownId(), 5);
-        EXPECT_EQ(d.views.caption, "已连接 ") << "the amplifier answers at its new address";
+        EXPECT_EQ(d.connection.caption, "已连接 ") << "the amplifier answers at its new address";
         std::vector<Edit> all = row.taken;
         all.insert(all.end(), row.queued.begin(), row.queued.end());
         all.insert(all.end(), row.after.begin(), row.after.end());
         for (const auto& e : all) {
             const auto offset = VirtualAmplifier::sectionOffset(e.block, e.section);
             const auto want = BlockCodec::EncodeSection(d.core->state(), e.block, e.section);
-            EXPECT_TRUE(std::equal(want.begin(), want.end(), amp.liveBlock().begin() +
-                                                                 static_cast<std::ptrdiff_t>(*offset)))
+            EXPECT_TRUE(std::equal(want.begin(), want.end(),
+                                   amp.liveBlock().begin() + static_cast<std::ptrdiff_t>(*offset)))
                 << "the edit of type " << e.type << " was lost";
         }
     }
@@ -135,7 +137,7 @@ TEST_P(IdAndBroadcast, AnIdAssignedWhileAPollIsAnsweredIsReported) {
     ASSERT_EQ(commandOf(f.written.back().bytes), 0x2B);
     ids().Button1Click("5");
     f.clock.advance(1000);
-    EXPECT_EQ(f.line(1).amplifier(0).shownId(), 5);
+    EXPECT_EQ(f.lineOn(1).amplifier(0).shownId(), 5);
     EXPECT_EQ(f.messages(),
               std::vector<std::string>{protocolText(ProtocolText::IdChanged, GetParam()) + "5"});
 }
@@ -143,13 +145,14 @@ TEST_P(IdAndBroadcast, AnIdAssignedWhileAPollIsAnsweredIsReported) {
 // A settings write echoes the amplifier's last settings answer and carries
 // the ID: it goes out only with settings read on this connection.
 TEST_P(IdAndBroadcast, SettingsWritesNeedSettingsReadOnThisConnection) {
-    const auto refusedInBroadcast = protocolText(ProtocolText::SettingsWriteInBroadcast, GetParam());
+    const auto refusedInBroadcast =
+        protocolText(ProtocolText::SettingsWriteInBroadcast, GetParam());
     const auto notReadYet = protocolText(ProtocolText::SettingsNotReadYet, GetParam());
 
     // Broadcast: nobody answers the settings request, and every amplifier
     // on the line would take the same ID.
     {
-        DeskFixture d(GetParam());
+        CoreRig d(GetParam());
         d.amplifierOn(1, 1);
         d.amplifierOn(1, 2);
         d.finishStartup();
@@ -165,17 +168,19 @@ TEST_P(IdAndBroadcast, SettingsWritesNeedSettingsReadOnThisConnection) {
         if (GetParam() == Edition::B) d.core->master().RzComboBox9Change(3);
         d.clock.advance(2000);
         for (const auto& w : d.written)
-            EXPECT_FALSE(kindOf(w.bytes) == 0xA1 && commandOf(w.bytes) == 0x21) << "settings written";
-        EXPECT_EQ(d.line(1).amplifier(0).shownId(), 1);
-        EXPECT_EQ(d.line(1).amplifier(1).shownId(), 2);
-        const std::vector<std::string> expected(GetParam() == Edition::B ? 2 : 1, refusedInBroadcast);
+            EXPECT_FALSE(kindOf(w.bytes) == 0xA1 && commandOf(w.bytes) == 0x21)
+                << "settings written";
+        EXPECT_EQ(d.lineOn(1).amplifier(0).shownId(), 1);
+        EXPECT_EQ(d.lineOn(1).amplifier(1).shownId(), 2);
+        const std::vector<std::string> expected(GetParam() == Edition::B ? 2 : 1,
+                                                refusedInBroadcast);
         EXPECT_EQ(d.messages(), expected);
         EXPECT_FALSE(d.core->engine().flags().idChangeAckPending());
     }
     // Settings read from one amplifier are not written into the next one,
     // whose settings answer is lost; once it answers, a retry goes through.
     {
-        DeskFixture d(GetParam());
+        CoreRig d(GetParam());
         auto& one = d.amplifierOn(1, 1);
         one.setSettingsBytes({0x5A, 0xC3});
         auto& two = d.amplifierOn(1, 2);
@@ -183,11 +188,11 @@ TEST_P(IdAndBroadcast, SettingsWritesNeedSettingsReadOnThisConnection) {
         d.connect();
         d.clickConnect();
         d.clock.advance(2000);
-        d.line(1).faults().dropCommand = 0x21;
+        d.lineOn(1).faults().dropCommand = 0x21;
         d.chooseId(2);
         d.clickConnect();
         d.clock.advance(3000);
-        ASSERT_EQ(d.views.caption, "已连接 ");
+        ASSERT_EQ(d.connection.caption, "已连接 ");
         d.dialogs.clear();
         d.written.clear();
         d.core->idAssignment().Button1Click("9");
@@ -195,9 +200,9 @@ TEST_P(IdAndBroadcast, SettingsWritesNeedSettingsReadOnThisConnection) {
         EXPECT_EQ(d.messages(), std::vector<std::string>{notReadYet});
         EXPECT_EQ(two.shownId(), 2);
         EXPECT_EQ(d.core->engine().ids().DeviceId, 1) << "the program stays at the address";
-        EXPECT_EQ(d.views.assignedIdText, "2");
+        EXPECT_EQ(d.connection.assignedIdText, "2");
 
-        d.line(1).faults().dropCommand.reset();
+        d.lineOn(1).faults().dropCommand.reset();
         d.core->engine().MarkSettingsRequest();
         d.clock.advance(1500);
         d.dialogs.clear();
@@ -214,11 +219,11 @@ TEST_P(IdAndBroadcast, OutOfRangeOrNonNumericIdsAreRefused) {
     f.connect();
     for (const char* text : {"0", "256", "", "12a"}) {
         f.dialogs.clear();
-        f.views.assignedIdText = text;
+        f.connection.assignedIdText = text;
         ids().Button1Click(text);
         EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::IdOutOfRange)})
             << text;
-        EXPECT_EQ(f.views.assignedIdText, "1") << "the present ID comes back";
+        EXPECT_EQ(f.connection.assignedIdText, "1") << "the present ID comes back";
     }
     f.clock.advance(1000);
     EXPECT_TRUE(settingsWrites().empty());
@@ -244,13 +249,13 @@ TEST_P(IdAndBroadcast, BroadcastOnAndOffRestoresTheChosenId) {
     f.chooseId(7);
     ids().RzButton8Click();
     EXPECT_EQ(f.core->engine().ids().DeviceId, 255);
-    EXPECT_TRUE(f.views.broadcastLit);
-    EXPECT_TRUE(f.views.broadcastLayout);
+    EXPECT_TRUE(f.broadcast.broadcastLit);
+    EXPECT_TRUE(f.broadcast.broadcastLayout);
     ids().RzButton8Click();
     EXPECT_EQ(f.core->engine().ids().DeviceId, 6);
-    EXPECT_EQ(f.views.idListIndex, 6);
-    EXPECT_FALSE(f.views.broadcastLit);
-    EXPECT_FALSE(f.views.broadcastLayout);
+    EXPECT_EQ(f.broadcast.idListIndex, 6);
+    EXPECT_FALSE(f.broadcast.broadcastLit);
+    EXPECT_FALSE(f.broadcast.broadcastLayout);
     EXPECT_EQ(f.messages(), (std::vector<std::string>{f.text(DevicesText::BroadcastOn),
                                                       f.text(DevicesText::BroadcastOff)}));
 }
@@ -260,7 +265,7 @@ TEST_P(IdAndBroadcast, BroadcastIsRefusedWhileConnected) {
     ids().RzButton8Click();
     EXPECT_EQ(f.messages(),
               std::vector<std::string>{f.text(DevicesText::BroadcastNeedsDisconnect)});
-    EXPECT_FALSE(f.views.broadcastLit);
+    EXPECT_FALSE(f.broadcast.broadcastLit);
     EXPECT_FALSE(ids().broadcastOn());
     EXPECT_EQ(f.core->engine().ids().DeviceId, 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices_desk_fixture.h"
+#include "core_rig.h"
+#include "edition_param.h"
 #include "hex_text.h"
 
 namespace ampdesk::test {
@@ -15,7 +16,7 @@ protected:
         VirtualAmplifier::Block block = VirtualAmplifier::defaultBlock();
         block[27 * 8 + 2] = 100;
         block[27 * 8 + 3] = 0;
-        f.line(1).amplifier(2).setLiveBlock(block);
+        f.lineOn(1).amplifier(2).setLiveBlock(block);
         f.finishStartup();
         f.core->idAssignment().RzButton8Click();
         f.dialogs.clear();
@@ -36,7 +37,7 @@ protected:
     }
     std::vector<Written> toBroadcast(std::int64_t since = 0) const {
         std::vector<Written> out;
-        for (const auto& w : f.writesSince(since))
+        for (const auto& w : f.writesFromTime(since))
             if (addressOf(w.bytes) == 0xFF || w.bytes.size() == 322) out.push_back(w);
         return out;
     }
@@ -47,7 +48,7 @@ protected:
         return false;
     }
 
-    DeskFixture f{GetParam()};
+    CoreRig f{GetParam()};
 };
 
 TEST_P(InitialData, BroadcastConnectShowsTheBoxInsteadOfTheHandshake) {
@@ -57,10 +58,10 @@ TEST_P(InitialData, BroadcastConnectShowsTheBoxInsteadOfTheHandshake) {
     EXPECT_EQ(asked[0].text, f.text(DevicesText::BroadcastQuestion));
     EXPECT_EQ(asked[0].caption, "通知");
     EXPECT_EQ(asked[0].defaultButton, DefaultButton::No);
-    EXPECT_TRUE(f.views.initialDataBox);
-    EXPECT_EQ(f.views.editorsArea, GetParam() == Edition::B) << "edition A makes room for it";
+    EXPECT_TRUE(f.connection.initialDataBox);
+    EXPECT_EQ(f.connection.editorsArea, GetParam() == Edition::B) << "edition A makes room for it";
     EXPECT_TRUE(f.protocol.has("lock"));
-    EXPECT_EQ(f.views.caption, "已连接 ");
+    EXPECT_EQ(f.connection.caption, "已连接 ");
     f.clock.advance(3000);
     EXPECT_TRUE(f.written.empty()) << "no handshake, no polls";
     EXPECT_TRUE(f.messages().empty());
@@ -73,7 +74,7 @@ TEST_P(InitialData, SourceId3IsReadAndItsBlockGoesTwiceToEveryAmplifier) {
     initial().Button10Click("3");
     ASSERT_FALSE(f.written.empty());
     EXPECT_EQ(f.written[0].bytes, DeviceFrame::blockRequest(0x02).bytes());
-    EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_FALSE(f.connection.initialDataBox);
     f.clock.advance(8000);
     const auto sent = toBroadcast(start);
     // Two status requests, then header and payload twice.
@@ -88,25 +89,25 @@ TEST_P(InitialData, SourceId3IsReadAndItsBlockGoesTwiceToEveryAmplifier) {
     for (std::size_t i = 1; i < sent.size(); ++i) gaps.push_back(sent[i].at - sent[i - 1].at);
     EXPECT_EQ(gaps, (std::vector<std::int64_t>{500, 500, 100, 1000, 1000}));
     for (int a = 0; a < 3; ++a)
-        EXPECT_EQ(f.line(1).amplifier(static_cast<std::size_t>(a)).liveBlock()[27 * 8 + 2], 100)
+        EXPECT_EQ(f.lineOn(1).amplifier(static_cast<std::size_t>(a)).liveBlock()[27 * 8 + 2], 100)
             << a;
     EXPECT_EQ(f.core->state().Master.Volume, 100) << "shown in the views";
     EXPECT_TRUE(f.protocol.has("unlock"));
-    EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_FALSE(f.connection.initialDataBox);
     EXPECT_TRUE(f.messages().empty());
-    for (const auto& w : f.writesSince(start))
+    for (const auto& w : f.writesFromTime(start))
         EXPECT_NE(commandOf(w.bytes), 0x26) << "the held block is not taken for a connect";
 }
 
 TEST_P(InitialData, ALateSourceIsReportedAt1500msAndStillCopied) {
-    f.line(1).faults().lateMs = 2000;
+    f.lineOn(1).faults().lateMs = 2000;
     const auto start = f.clock.now();
     initial().Button10Click("3");
     f.clock.advance(1499);
     EXPECT_TRUE(f.messages().empty());
     f.clock.advance(1);
     EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::InitialDataNoReply)});
-    EXPECT_TRUE(f.views.initialDataBox) << "offered again";
+    EXPECT_TRUE(f.connection.initialDataBox) << "offered again";
     f.clock.advance(8000);
     EXPECT_EQ(toBroadcast(start).size(), 6u);
     EXPECT_EQ(f.core->state().Master.Volume, 100);
@@ -118,13 +119,13 @@ TEST_P(InitialData, AfterACopyAnEditGoesTwiceToAllAndNoPollFollows) {
     const auto editAt = f.clock.now();
     f.core->engine().MarkSection(1);
     f.clock.advance(3000);
-    const auto after = f.writesSince(editAt);
+    const auto after = f.writesFromTime(editAt);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(addressOf(after[0].bytes), 0xFF);
     EXPECT_EQ(after[0].bytes, after[1].bytes);
     EXPECT_FALSE(hasPoll(f.written));
     EXPECT_FALSE(f.clock.isRunning("Timer1"));
-    EXPECT_EQ(f.views.caption, "已连接 ") << "the watchdog leaves broadcast alone";
+    EXPECT_EQ(f.connection.caption, "已连接 ") << "the watchdog leaves broadcast alone";
 }
 
 TEST_P(InitialData, SourceIdOutOfRangeIsRefused) {
@@ -132,10 +133,10 @@ TEST_P(InitialData, SourceIdOutOfRangeIsRefused) {
         f.dialogs.clear();
         initial().Button10Click(text);
         EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(DevicesText::IdOutOfRange)});
-        EXPECT_EQ(f.views.sourceText, "1");
+        EXPECT_EQ(f.connection.sourceText, "1");
     }
     EXPECT_TRUE(f.written.empty());
-    EXPECT_TRUE(f.views.initialDataBox);
+    EXPECT_TRUE(f.connection.initialDataBox);
 }
 
 // A source that never answered leaves the flag set; the next ordinary
@@ -144,20 +145,20 @@ TEST_P(InitialData, AnUnansweredSourceDoesNotTurnTheNextConnectIntoACopy) {
     initial().Button10Click("9");
     f.clock.advance(2000);
     initial().SpeedButton3Click();
-    EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
-    EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_EQ(f.connection.caption, f.text(DevicesText::Button3Disconnected));
+    EXPECT_FALSE(f.connection.initialDataBox);
     f.clock.advance(2000);
     f.core->idAssignment().RzButton8Click();
     const auto since = f.clock.now();
     f.clickConnect();
     f.clock.advance(10000);
     EXPECT_TRUE(toBroadcast(since).empty());
-    EXPECT_EQ(f.views.caption, "已连接 ");
+    EXPECT_EQ(f.connection.caption, "已连接 ");
     EXPECT_TRUE(f.clock.isRunning("Timer1"));
 }
 
 TEST_P(InitialData, CopyFromAFile) {
-    const std::string blockText = toHex(f.line(1).amplifier(2).blockAnswer().bytes());
+    const std::string blockText = toHex(f.lineOn(1).amplifier(2).blockAnswer().bytes());
     f.files.setFile("/tmp/one", blockText + "\r\n");
     f.files.setFile("/tmp/bad", blockText.substr(2) + "\r\n");
     f.files.setFile("/tmp/empty", "");
@@ -168,7 +169,7 @@ TEST_P(InitialData, CopyFromAFile) {
     initial().Button11Click();
     EXPECT_EQ(f.messages(), std::vector<std::string>{f.text(FilesText::FileDamaged)});
     EXPECT_TRUE(f.written.empty());
-    EXPECT_TRUE(f.views.initialDataBox);
+    EXPECT_TRUE(f.connection.initialDataBox);
 
     f.dialogs.answerOpen("/tmp/one");
     const auto start = f.clock.now();
@@ -177,10 +178,10 @@ TEST_P(InitialData, CopyFromAFile) {
     ASSERT_EQ(sent.size(), 6u);
     EXPECT_EQ(sent[5].at - sent[4].at, 100);
     EXPECT_EQ(f.core->state().Master.Volume, 100);
-    EXPECT_EQ(f.line(1).amplifier(0).liveBlock()[27 * 8 + 2], 100);
+    EXPECT_EQ(f.lineOn(1).amplifier(0).liveBlock()[27 * 8 + 2], 100);
     f.clock.advance(2000);
     EXPECT_TRUE(f.clock.isRunning("sendTimer"));
-    EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_FALSE(f.connection.initialDataBox);
 }
 
 // The copy pauses between its writes; a disconnect and a new connect in
@@ -201,9 +202,9 @@ TEST_P(InitialData, ADisconnectDuringTheCopyEndsIt) {
 
 TEST_P(InitialData, ClosingTheBoxDisconnects) {
     initial().SpeedButton3Click();
-    EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
+    EXPECT_EQ(f.connection.caption, f.text(DevicesText::Button3Disconnected));
     EXPECT_FALSE(f.link.PortOpen());
-    EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_FALSE(f.connection.initialDataBox);
     EXPECT_EQ(lastLockCall(), "unlock") << "the menus the box's lock disabled come back";
 }
 
@@ -222,7 +223,7 @@ TEST_P(InitialData, ADisconnectLeavesNoTimerOfTheCopyRunning) {
         {"a copy from an amplifier under way", "3", false, 400},
         {"a copy from a file under way", "", true, 300},
     };
-    const std::string blockText = toHex(f.line(1).amplifier(2).blockAnswer().bytes());
+    const std::string blockText = toHex(f.lineOn(1).amplifier(2).blockAnswer().bytes());
     f.files.setFile("/tmp/one", blockText + "\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,14 +239,14 @@ TEST_P(InitialData, ADisconnectLeavesNoTimerOfTheCopyRunning) {
         f.clock.advance(2500);
         ASSERT_FALSE(f.link.PortOpen());
         EXPECT_TRUE(f.messages().empty());
-        EXPECT_FALSE(f.views.initialDataBox) << "not offered while disconnected";
-        EXPECT_TRUE(f.views.editorsArea);
+        EXPECT_FALSE(f.connection.initialDataBox) << "not offered while disconnected";
+        EXPECT_TRUE(f.connection.editorsArea);
         // Connect in broadcast again: the box stays until the user acts.
         f.dialogs.answerYes(true);
         f.clickConnect();
-        ASSERT_TRUE(f.views.initialDataBox);
+        ASSERT_TRUE(f.connection.initialDataBox);
         f.clock.advance(8000);
-        EXPECT_TRUE(f.views.initialDataBox);
+        EXPECT_TRUE(f.connection.initialDataBox);
         EXPECT_EQ(lastLockCall(), "lock");
     }
 }
@@ -255,9 +256,9 @@ TEST_P(InitialData, AnsweringNoToTheQuestionDisconnects) {
     f.clock.advance(2000);
     f.dialogs.answerYes(false);
     f.clickConnect();
-    EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
+    EXPECT_EQ(f.connection.caption, f.text(DevicesText::Button3Disconnected));
     EXPECT_FALSE(f.link.PortOpen());
-    EXPECT_FALSE(f.views.initialDataBox);
+    EXPECT_FALSE(f.connection.initialDataBox);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, InitialData, testing::Values(Edition::A, Edition::B),

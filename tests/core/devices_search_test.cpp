@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices_desk_fixture.h"
+#include "core_rig.h"
+#include "edition_param.h"
 
 namespace ampdesk::test {
 namespace {
@@ -28,45 +29,45 @@ protected:
 };
 
 TEST_P(Search, StartupSearchProbesTenIdsAndThenRevealsTheWindow) {
-    DeskFixture f(GetParam(), {1});
+    CoreRig f(GetParam(), {1});
     f.amplifierOn(1, 5);
-    EXPECT_FALSE(f.views.mainGroupsRevealed);
+    EXPECT_FALSE(f.search.mainGroupsRevealed);
     f.finishStartup();
     const auto sent = probes(f.written);
     ASSERT_EQ(sent.size(), 10u);
     for (int j = 0; j < 10; ++j) EXPECT_EQ(sent[static_cast<std::size_t>(j)].second, j);
     EXPECT_EQ(f.written[1].at - f.written[0].at, 500) << "one probe every 500 ms";
-    EXPECT_TRUE(f.views.mainGroupsRevealed);
-    EXPECT_TRUE(f.views.mainGroupsEnabled) << "the start-up search disables nothing";
-    EXPECT_FALSE(f.views.searchProgress);
-    EXPECT_TRUE(f.views.resultPanel) << "the result takes the editors' place";
+    EXPECT_TRUE(f.search.mainGroupsRevealed);
+    EXPECT_TRUE(f.search.mainGroupsEnabled) << "the start-up search disables nothing";
+    EXPECT_FALSE(f.search.searchProgress);
+    EXPECT_TRUE(f.search.resultPanel) << "the result takes the editors' place";
     EXPECT_EQ(f.core->editing().Panel, PanelKind::Search);
-    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(1, 5, true)});
+    EXPECT_EQ(f.search.result.lines, std::vector<std::string>{entry(1, 5, true)});
     EXPECT_FALSE(f.link.PortOpen()) << "a search never leaves a port open";
     EXPECT_FALSE(f.core->engine().flags().searchRunning());
-    EXPECT_EQ(f.views.caption, "断开") << "nor touches the connect button";
+    EXPECT_EQ(f.connection.caption, "断开") << "nor touches the connect button";
 }
 
 TEST_P(Search, OneAmplifierWithWireId4OnCom3) {
-    DeskFixture f(GetParam(), {3});
+    CoreRig f(GetParam(), {3});
     f.amplifierOn(3, 5);
     f.finishStartup();
     f.core->search().Button8Click();
-    EXPECT_EQ(f.views.result.label, f.text(DevicesText::SearchFoundFull));
-    EXPECT_TRUE(f.views.result.memoVisible);
-    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(3, 5, false)});
+    EXPECT_EQ(f.search.result.label, f.text(DevicesText::SearchFoundFull));
+    EXPECT_TRUE(f.search.result.memoVisible);
+    EXPECT_EQ(f.search.result.lines, std::vector<std::string>{entry(3, 5, false)});
     if (GetParam() == Edition::A) {
-        EXPECT_EQ(f.views.result.lines[0], "COM3--设备ID5 , ");
+        EXPECT_EQ(f.search.result.lines[0], "COM3--设备ID5 , ");
     }
     EXPECT_EQ(probes(f.written).size(), 10u + 256u);
-    EXPECT_TRUE(f.views.mainGroupsEnabled);
+    EXPECT_TRUE(f.search.mainGroupsEnabled);
 }
 
 TEST_P(Search, SixHitsFillFourOnTheFirstLineAndTwoOnTheNext) {
-    DeskFixture f(GetParam(), {1});
+    CoreRig f(GetParam(), {1});
     for (int id = 1; id <= 6; ++id) f.amplifierOn(1, id);
     f.finishStartup();
-    const auto& lines = f.views.result.lines;
+    const auto& lines = f.search.result.lines;
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(count(lines[0], " , "), 4);
     EXPECT_EQ(count(lines[1], " , "), 2);
@@ -74,35 +75,35 @@ TEST_P(Search, SixHitsFillFourOnTheFirstLineAndTwoOnTheNext) {
 }
 
 TEST_P(Search, WireId12IsFoundOnlyByTheFullSearch) {
-    DeskFixture f(GetParam(), {2});
+    CoreRig f(GetParam(), {2});
     f.amplifierOn(2, 13);
     f.finishStartup();
-    EXPECT_EQ(f.views.result.label, f.text(DevicesText::SearchNothingQuick));
-    EXPECT_FALSE(f.views.result.memoVisible);
+    EXPECT_EQ(f.search.result.label, f.text(DevicesText::SearchNothingQuick));
+    EXPECT_FALSE(f.search.result.memoVisible);
     f.core->search().Button8Click();
-    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(2, 13, false)});
+    EXPECT_EQ(f.search.result.lines, std::vector<std::string>{entry(2, 13, false)});
 }
 
 TEST_P(Search, QuickSearchListsOnlyPortsUpToTen) {
-    DeskFixture f(GetParam(), {12});
+    CoreRig f(GetParam(), {12});
     f.amplifierOn(12, 1);
     f.finishStartup();
     EXPECT_EQ(probes(f.written).size(), 10u) << "the port is probed";
-    EXPECT_FALSE(f.views.result.memoVisible) << "but not listed";
+    EXPECT_FALSE(f.search.result.memoVisible) << "but not listed";
 }
 
 TEST_P(Search, TheLastListEntryIsProbedFirst) {
-    DeskFixture f(GetParam(), {1, 2});
+    CoreRig f(GetParam(), {1, 2});
     f.finishStartup();
     const auto sent = probes(f.written);
     ASSERT_EQ(sent.size(), 20u);
     EXPECT_EQ(sent.front().first, 2);
     EXPECT_EQ(sent.back().first, 1);
-    EXPECT_EQ(f.views.searchPercent, 0) << "the bar is reset at the end";
+    EXPECT_EQ(f.search.searchPercent, 0) << "the bar is reset at the end";
 }
 
 TEST_P(Search, CancelDuringTheFirstPortListsWhatWasFoundAndClosesThePort) {
-    DeskFixture f(GetParam(), {1, 2});
+    CoreRig f(GetParam(), {1, 2});
     f.amplifierOn(2, 3);
     f.amplifierOn(1, 1);
     f.finishStartup();
@@ -117,8 +118,8 @@ TEST_P(Search, CancelDuringTheFirstPortListsWhatWasFoundAndClosesThePort) {
     for (const auto& p : sent) EXPECT_EQ(p.first, 2);
     EXPECT_EQ(f.port.openCount(), opensBefore + 1) << "COM1 is never opened";
     EXPECT_FALSE(f.link.PortOpen());
-    EXPECT_EQ(f.views.result.lines, std::vector<std::string>{entry(2, 3, false)});
-    EXPECT_TRUE(f.views.mainGroupsEnabled);
+    EXPECT_EQ(f.search.result.lines, std::vector<std::string>{entry(2, 3, false)});
+    EXPECT_TRUE(f.search.mainGroupsEnabled);
 }
 
 // The answer to a port's last probe takes as long as any other, and so does
@@ -142,7 +143,7 @@ TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
     for (const auto& c : cases) {
         SCOPED_TRACE("shown ID " + std::to_string(c.shownId) + " on COM" + std::to_string(c.port) +
                      (c.quick ? ", quick" : ", full") + (c.cancel ? ", cancelled" : ""));
-        DeskFixture f(GetParam(), c.ports);
+        CoreRig f(GetParam(), c.ports);
         const int wireId = c.shownId - 1;
         // Wire ID 255 is the broadcast address, which the virtual amplifiers
         // hear but never answer: answer it here as one of them would.
@@ -161,7 +162,7 @@ TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
             f.finishStartup();
         else
             f.core->search().Button8Click();
-        EXPECT_EQ(f.views.result.lines,
+        EXPECT_EQ(f.search.result.lines,
                   std::vector<std::string>{entry(c.port, c.shownId, c.quick)});
         if (c.cancel) {
             EXPECT_EQ(probes(f.written).back(), std::make_pair(c.port, wireId))
@@ -175,7 +176,7 @@ TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
 // neither drop it (which, with the button reading disconnected, connects)
 // nor refill the port list under the search.
 TEST_P(Search, PortWatchesStandStillWhileASearchRuns) {
-    DeskFixture f(GetParam(), {1, 2});
+    CoreRig f(GetParam(), {1, 2});
     f.amplifierOn(1, 3);
     f.amplifierOn(2, 4);
     f.finishStartup();
@@ -196,18 +197,18 @@ TEST_P(Search, PortWatchesStandStillWhileASearchRuns) {
     EXPECT_TRUE(closedAtTick) << "the tick meant to find no port open";
 
     for (const auto& w : f.written) EXPECT_NE(commandOf(w.bytes), 0x28) << "no connect";
-    EXPECT_EQ(f.views.caption, f.text(DevicesText::Button3Disconnected));
-    EXPECT_EQ(f.views.result.lines,
+    EXPECT_EQ(f.connection.caption, f.text(DevicesText::Button3Disconnected));
+    EXPECT_EQ(f.search.result.lines,
               std::vector<std::string>{entry(1, 3, false) + entry(2, 4, false)});
     EXPECT_TRUE(f.messages().empty());
-    for (const auto& [at, what] : f.views.log)
+    for (const auto& [at, what] : f.views.calls)
         EXPECT_FALSE(what == "ports" && at >= start && at <= end) << "list refilled at " << at;
     f.clock.advance(3000);
-    EXPECT_EQ(f.views.portEntries, std::vector<std::string>{"COM1"}) << "after the search";
+    EXPECT_EQ(f.connection.portEntries, std::vector<std::string>{"COM1"}) << "after the search";
 }
 
 TEST_P(Search, FullSearchWhileConnectedIsRefused) {
-    DeskFixture f(GetParam(), {1});
+    CoreRig f(GetParam(), {1});
     f.amplifierOn(1, 1);
     f.connect();
     f.written.clear();
@@ -218,24 +219,24 @@ TEST_P(Search, FullSearchWhileConnectedIsRefused) {
 }
 
 TEST_P(Search, ResultPanelOpensAgainAndCloses) {
-    DeskFixture f(GetParam(), {});
+    CoreRig f(GetParam(), {});
     f.finishStartup();
-    EXPECT_TRUE(f.views.resultPanel);
+    EXPECT_TRUE(f.search.resultPanel);
     auto& search = f.core->search();
     search.closeResultClick();
     // Edition B closes it as the open panel.
     EXPECT_EQ(f.core->editing().Panel,
               GetParam() == Edition::A ? PanelKind::Search : PanelKind::None);
     search.Button8Click();
-    EXPECT_TRUE(f.views.resultPanel);
+    EXPECT_TRUE(f.search.resultPanel);
     search.closeResultClick();
     if (GetParam() == Edition::A) {
-        EXPECT_FALSE(f.views.resultPanel);
+        EXPECT_FALSE(f.search.resultPanel);
     }
     EXPECT_EQ(f.core->editing().Panel,
               GetParam() == Edition::A ? PanelKind::Search : PanelKind::None);
     search.Button9Click();
-    EXPECT_TRUE(f.views.resultPanel);
+    EXPECT_TRUE(f.search.resultPanel);
     EXPECT_EQ(f.core->editing().Panel, PanelKind::Search);
 }
 

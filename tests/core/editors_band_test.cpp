@@ -20,7 +20,7 @@ const BandSection kMaster{Edition::A, kSectionMaster, 30, 5, 0, 1};
 
 class BandTable : public ::testing::TestWithParam<BandSection> {
 protected:
-    BandTable() : core(GetParam().edition) { core.core.panels().openEqFrame(GetParam().section); }
+    BandTable() : core(GetParam().edition) { core.core->panels().openEqFrame(GetParam().section); }
     int flat(int row) const { return GetParam().section * 6 + row; }
     EqBand& band(int row) { return core.state().band(flat(row)); }
     int typeOf(int row) const { return GetParam().firstType + row; }
@@ -40,9 +40,9 @@ TEST_P(BandTable, FrequencyEnterSnapsShowsTableValueAndLeavingAddsNothing) {
     EXPECT_EQ(core.text("RzEdit95"), "49.6");
     EXPECT_EQ(core.editing().SavedEditText, "49.6");
     EXPECT_TRUE(core.sender().pending(typeOf(1)));
-    EXPECT_TRUE(core.views.has("band " + std::to_string(flat(1))));
+    EXPECT_TRUE(core.views.logged("band " + std::to_string(flat(1))));
 
-    core.views.calls.clear();
+    core.views.clear();
     core.leave("RzEdit95");
     EXPECT_TRUE(core.views.calls.empty());
     const auto sent = core.sendAll();
@@ -69,14 +69,14 @@ TEST_P(BandTable, PeakGainKeepsTheShelfGainForWhenTheTypeSwitches) {
     EXPECT_EQ(band(1).ShelfGain, kEqGainIndexFlat);
     EXPECT_EQ(core.text("RzEdit107"), "-5");
 
-    core.views.calls.clear();
-    core.core.bands().typeChange(1, 1);  // LS
+    core.views.clear();
+    core.core->bands().typeChange(1, 1);  // LS
     EXPECT_EQ(band(1).BandType, 1);
     EXPECT_EQ(core.text("RzEdit107"), "0");
     // The graph places the handle on the gain the new type uses.
-    EXPECT_EQ(core.views.calls, std::vector<std::string>{"band " + std::to_string(flat(1))});
+    EXPECT_EQ(core.views.texts(), std::vector<std::string>{"band " + std::to_string(flat(1))});
 
-    core.core.bands().typeChange(1, 0);
+    core.core->bands().typeChange(1, 0);
     EXPECT_EQ(core.text("RzEdit107"), "-5");
 }
 
@@ -106,9 +106,9 @@ TEST_P(BandTable, SpinButtonsStopAtTheirBounds) {
                      : c.column == FieldColumn::BandFrequency ? b.FreqIndex
                                                               : b.QIndex;
         value = c.start;
-        core.views.texts[c.field] = "before";
+        core.fields.texts[c.field] = "before";
         core.sender().ClearQueue();
-        core.core.bands().spinClick(c.column, 3, c.direction);
+        core.core->bands().spinClick(c.column, 3, c.direction);
         EXPECT_EQ(value, c.expected) << c.field << " " << c.start;
         EXPECT_EQ(core.sender().pending(typeOf(3)), c.text != nullptr) << c.field << " " << c.start;
         EXPECT_EQ(core.text(c.field), c.text ? c.text : "before") << c.field << " " << c.start;
@@ -123,7 +123,7 @@ TEST_P(BandTable, ResetSendsSixFlatBandsWithTheProgressBoxUp) {
         band(r).ShelfGain = 150 + r;
         band(r).FreqIndex = 20 * r;
     }
-    core.core.bands().RzButton97Click();
+    core.core->bands().RzButton97Click();
     for (int r = 0; r < 6; ++r)
         EXPECT_EQ(core.text(findNumberField(FieldColumn::BandGain, r)->name.data()), "0");
     const std::string groups = GetParam().edition == Edition::A
@@ -154,15 +154,15 @@ TEST_P(BandTable, ResetSendsSixFlatBandsWithTheProgressBoxUp) {
 
 TEST_P(BandTable, DisconnectedEditsChangeStateAndGraphButQueueNothing) {
     core.typeEnter("RzEdit94", "1000");
-    core.core.bands().spinClick(FieldColumn::BandQ, 0, SpinDirection::Up);
+    core.core->bands().spinClick(FieldColumn::BandQ, 0, SpinDirection::Up);
     EXPECT_EQ(band(0).FreqIndex, 136);
     EXPECT_EQ(band(0).QIndex, kQIndexDefault + 1);
-    EXPECT_TRUE(core.views.has("band " + std::to_string(flat(0))));
+    EXPECT_TRUE(core.views.logged("band " + std::to_string(flat(0))));
     EXPECT_FALSE(core.sender().pending(typeOf(0)));
 
     // The reset button does nothing at all without a port.
-    core.views.calls.clear();
-    core.core.bands().RzButton97Click();
+    core.views.clear();
+    core.core->bands().RzButton97Click();
     EXPECT_TRUE(core.views.calls.empty());
     EXPECT_FALSE(core.protocol.has("showProgress"));
     EXPECT_EQ(band(0).PeakGain, kEqGainIndexFlat);
@@ -174,7 +174,7 @@ TEST_P(BandTable, DisconnectedEditsChangeStateAndGraphButQueueNothing) {
 // peaking gain and the other way round.
 TEST_P(BandTable, DraggedHandleSnapsShowsRecomputesAndSends) {
     core.connect();
-    core.core.bands().typeChange(3, 1);  // row 3 a low shelf
+    core.core->bands().typeChange(3, 1);  // row 3 a low shelf
     core.sendAll();
     struct Drag {
         int row, x, y;
@@ -182,8 +182,8 @@ TEST_P(BandTable, DraggedHandleSnapsShowsRecomputesAndSends) {
     for (const Drag d : {Drag{2, 430, 60}, Drag{3, 200, 150}, Drag{5, 689, 198}}) {
         SCOPED_TRACE(d.row);
         const EqBand before = band(d.row);
-        core.views.calls.clear();
-        core.core.bands().dragHandle(flat(d.row), d.x, d.y);
+        core.views.clear();
+        core.core->bands().dragHandle(flat(d.row), d.x, d.y);
         const EqBand& after = band(d.row);
         const int gain = YToGainIndex(d.y);
         EXPECT_EQ(after.FreqIndex, XToFreqIndex(d.x));
@@ -195,7 +195,7 @@ TEST_P(BandTable, DraggedHandleSnapsShowsRecomputesAndSends) {
                   FormatTableValue(FrequencyTable[static_cast<std::size_t>(after.FreqIndex)]));
         EXPECT_EQ(core.text(std::string(gainField->name).c_str()),
                   FormatTableValue(EqGainTable[static_cast<std::size_t>(gain)]));
-        EXPECT_TRUE(core.views.has("band " + std::to_string(flat(d.row))));
+        EXPECT_TRUE(core.views.logged("band " + std::to_string(flat(d.row))));
         const auto sent = core.sendAll();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_TRUE(addressedTo(sent[0], d.row));
@@ -221,15 +221,15 @@ TEST(BandBypass, MasterBandIsSentFlatInItsActiveGainWhileTheRowIsTicked) {
     };
     for (const Case& c : cases) {
         EditorsCore core(Edition::A);
-        core.core.panels().openEqFrame(kSectionMaster);
+        core.core->panels().openEqFrame(kSectionMaster);
         EqBand& band = core.state().band(kSectionMaster * 6 + 2);
         band.BandType = c.type;
         band.PeakGain = 95;
         band.ShelfGain = 150;
-        core.core.bands().LoadBandEditors();
+        core.core->bands().LoadBandEditors();
         const std::string shownGain = core.text("RzEdit108");
         core.connect();
-        core.core.bands().bypassBoxClick(2, true);
+        core.core->bands().bypassBoxClick(2, true);
         core.sendAll();
 
         core.typeEnter("RzEdit96", "500");

@@ -17,7 +17,7 @@ protected:
     CrossoverBox() : core(GetParam().edition) {
         core.state().hpf(GetParam().section) = {40, 2};
         core.state().lpf(GetParam().section) = {200, 7};
-        core.core.panels().openEqFrame(GetParam().section);
+        core.core->panels().openEqFrame(GetParam().section);
         core.connect();
     }
     CrossoverFilter& hpf() { return core.state().hpf(GetParam().section); }
@@ -44,13 +44,13 @@ TEST_P(CrossoverBox, FrequenciesAreLimitedAndSnappedToTheTable) {
     EXPECT_EQ(core.text("RzEdit205"), "19.7");
     EXPECT_EQ(hpf().FreqIndex, 0);
     EXPECT_TRUE(core.sender().pending(GetParam().type));
-    EXPECT_TRUE(core.views.has(recomputed("HP")));
+    EXPECT_TRUE(core.views.logged(recomputed("HP")));
     EXPECT_EQ(sentPayload(), (Bytes{0, 2, 0, 0, 200, 7, 0, 0}));
 
     core.typeLeave("RzEdit206", "30000");
     EXPECT_EQ(core.text("RzEdit206"), "21900");
     EXPECT_EQ(lpf().FreqIndex, 243);
-    EXPECT_TRUE(core.views.has(recomputed("LP")));
+    EXPECT_TRUE(core.views.logged(recomputed("LP")));
     EXPECT_EQ(sentPayload(), (Bytes{0, 2, 0, 0, 243, 7, 0, 0}));
 
     core.typeEnter("RzEdit206", "1015");
@@ -68,7 +68,7 @@ TEST_P(CrossoverBox, EmptyOrNonNumericTextGetsTheSavedTextBack) {
 }
 
 TEST_P(CrossoverBox, SpinButtonsStepOneEntryAndStopAtTheTableEnds) {
-    auto& x = core.core.crossover();
+    auto& x = core.core->crossover();
     hpf().FreqIndex = 0;
     x.spinClick(FilterSide::HighPass, SpinDirection::Down);
     lpf().FreqIndex = 243;
@@ -82,10 +82,10 @@ TEST_P(CrossoverBox, SpinButtonsStepOneEntryAndStopAtTheTableEnds) {
 }
 
 TEST_P(CrossoverBox, AlignmentChangeSendsBothFiltersLeavingTheOtherAsItWas) {
-    core.core.crossover().alignmentChange(FilterSide::HighPass, 5);
+    core.core->crossover().alignmentChange(FilterSide::HighPass, 5);
     EXPECT_EQ(hpf().Alignment, 5);
     EXPECT_EQ(hpf().FreqIndex, 40);
-    EXPECT_TRUE(core.views.has(recomputed("HP")));
+    EXPECT_TRUE(core.views.logged(recomputed("HP")));
     EXPECT_EQ(sentPayload(), (Bytes{40, 5, 0, 0, 200, 7, 0, 0}));
 }
 
@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Sections, CrossoverBox,
 
 TEST(CrossoverDisconnected, StateAndGraphChangeButNothingIsQueued) {
     EditorsCore core(Edition::A);
-    core.core.panels().openEqFrame(kSectionMaster);
+    core.core->panels().openEqFrame(kSectionMaster);
     core.typeEnter("RzEdit205", "100");
     EXPECT_EQ(core.state().hpf(kSectionMaster).FreqIndex, 56);
-    EXPECT_TRUE(core.views.has("crossover 3 HP"));
+    EXPECT_TRUE(core.views.logged("crossover 3 HP"));
     EXPECT_FALSE(core.sender().pending(36));
 }
 

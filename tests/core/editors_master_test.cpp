@@ -18,7 +18,7 @@ TEST(MasterVolume, SliderPositionGivesCodeAndCaptionPerEdition) {
     for (const Case& c : cases) {
         EditorsCore core(c.edition);
         core.connect();
-        core.core.master().TrackBar1Change(c.position);
+        core.core->master().TrackBar1Change(c.position);
         EXPECT_EQ(
             core.protocol.named("slider "),
             std::vector<std::string>{"slider " + std::to_string(c.position) + " " + c.caption});
@@ -35,7 +35,7 @@ TEST(MasterVolume, ProgramCodeMovingTheSliderIsNoEdit) {
     EditorsCore core(Edition::B);
     core.connect();
     core.editing().LoadingControls = 1;
-    core.core.master().TrackBar1Change(100);
+    core.core->master().TrackBar1Change(100);
     EXPECT_EQ(core.state().Master.Volume, 0);
     EXPECT_TRUE(core.sendAll().empty());
 }
@@ -48,8 +48,8 @@ protected:
 
 TEST_P(MasterButtons, PolarityAndBassCompensationToggleTheMasterMessage) {
     const bool a = GetParam() == Edition::A;
-    core.core.master().RzButton6Click();
-    core.core.master().RzButton98Click();
+    core.core->master().RzButton6Click();
+    core.core->master().RzButton98Click();
     EXPECT_EQ(core.protocol.named("masterPolarity"),
               std::vector<std::string>{a ? "masterPolarity Pol(-)" : "masterPolarity -"});
     EXPECT_TRUE(core.protocol.has("bass on"));
@@ -59,8 +59,8 @@ TEST_P(MasterButtons, PolarityAndBassCompensationToggleTheMasterMessage) {
     EXPECT_EQ(sent[0].payload[0], 1);
     EXPECT_EQ(sent[0].payload[6], 1);
 
-    core.core.master().RzButton6Click();
-    core.core.master().RzButton98Click();
+    core.core->master().RzButton6Click();
+    core.core->master().RzButton98Click();
     EXPECT_TRUE(core.protocol.has(a ? "masterPolarity Pol(+)" : "masterPolarity +"));
     EXPECT_TRUE(core.protocol.has("bass off"));
     sent = core.sendAll();
@@ -71,7 +71,7 @@ TEST_P(MasterButtons, PolarityAndBassCompensationToggleTheMasterMessage) {
 
 TEST_P(MasterButtons, NoToTheBridgeQuestionChangesAndSendsNothing) {
     const bool a = GetParam() == Edition::A;
-    core.core.master().RzButton7Click();
+    core.core->master().RzButton7Click();
     ASSERT_EQ(core.dialogs.records().size(), 1u);
     const auto& asked = core.dialogs.records()[0];
     EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::Question);
@@ -86,7 +86,7 @@ TEST_P(MasterButtons, NoToTheBridgeQuestionChangesAndSendsNothing) {
 
 TEST_P(MasterButtons, TemperatureSettingSendsTheSettingsWithItsIndex) {
     core.state().LastLoadedGroup = 4;
-    core.core.master().RzComboBox9Change(0);  // ">=70 °C"
+    core.core->master().RzComboBox9Change(0);  // ">=70 °C"
     EXPECT_EQ(core.state().TempSettingIndex, 0);
     const auto sent = core.sendAll();
     ASSERT_EQ(sent.size(), 1u);
@@ -94,7 +94,7 @@ TEST_P(MasterButtons, TemperatureSettingSendsTheSettingsWithItsIndex) {
     EXPECT_EQ(sent[0].payload[0], 4);
     EXPECT_EQ(sent[0].payload[5], 0);
 
-    core.core.master().RzComboBox9Change(30);
+    core.core->master().RzComboBox9Change(30);
     ASSERT_EQ(core.sendAll().size(), 1u);
     EXPECT_EQ(core.state().TempSettingIndex, 30);
 }
@@ -105,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Editions, MasterButtons, ::testing::Values(Edition::A, 
 TEST(BridgeMode, YesClosesOutputTwosGainPanelThenTogglesAndSends) {
     EditorsCore core(Edition::B);
     core.connect();
-    core.core.panels().openFloatingPanel(PanelKind::Gain, 1);
-    core.views.calls.clear();
+    core.core->panels().openFloatingPanel(PanelKind::Gain, 1);
+    core.views.clear();
     core.dialogs.answerYes(true);
-    core.core.master().RzButton7Click();
-    EXPECT_EQ(core.views.calls, std::vector<std::string>{"hide 3"});
+    core.core->master().RzButton7Click();
+    EXPECT_EQ(core.views.texts(), std::vector<std::string>{"hide 3"});
     EXPECT_EQ(core.editing().Panel, PanelKind::None);
     EXPECT_EQ(core.editing().CurrentSection, kSectionNone);
     EXPECT_EQ(core.state().Master.Bridge, 1);
@@ -120,7 +120,7 @@ TEST(BridgeMode, YesClosesOutputTwosGainPanelThenTogglesAndSends) {
     EXPECT_EQ(sent[0].payload[7], 1);
 
     core.dialogs.answerYes(true);
-    core.core.master().RzButton7Click();
+    core.core->master().RzButton7Click();
     EXPECT_EQ(core.dialogs.records().back().text, "取消桥接模式??????   ");
     EXPECT_EQ(core.state().Master.Bridge, 0);
     EXPECT_TRUE(core.protocol.has("bridge off"));
@@ -132,9 +132,9 @@ TEST(BridgeMode, YesClosesOutputTwosGainPanelThenTogglesAndSends) {
 TEST(MasterDelay, EditionAsDelayBoxMarksTheMasterMessage) {
     EditorsCore core(Edition::A);
     core.connect();
-    core.core.panels().openEqFrame(kSectionMaster);
-    core.core.panels().RzButton5Click();
-    core.core.strip().ScrollBar1Change(412);
+    core.core->panels().openEqFrame(kSectionMaster);
+    core.core->panels().RzButton5Click();
+    core.core->strip().ScrollBar1Change(412);
     EXPECT_EQ(core.state().Master.Delay, 412);
     EXPECT_EQ(core.text("RzEdit18"), DelayTexts(412, Edition::A).Ms);
     const auto sent = core.sendAll();

@@ -7,7 +7,7 @@ namespace {
 class Strip : public ::testing::Test {
 protected:
     Strip() : core(Edition::B) { core.connect(); }
-    void openGain(int output) { core.core.panels().openFloatingPanel(PanelKind::Gain, output); }
+    void openGain(int output) { core.core->panels().openFloatingPanel(PanelKind::Gain, output); }
     OutputChannel& out(int output) {
         return core.state().Outputs[static_cast<std::size_t>(output)];
     }
@@ -29,10 +29,10 @@ TEST_F(Strip, GainFieldLimitsPerOutputAndSnapsToTheCode) {
     for (const Case& c : cases) {
         openGain(c.output);
         core.typeEnter("RzEdit17", c.typed);
-        EXPECT_EQ(core.views.gainText, c.shown) << c.typed;
+        EXPECT_EQ(core.fields.gainText(), c.shown) << c.typed;
         EXPECT_EQ(core.editing().SavedEditText, c.shown) << c.typed;
         EXPECT_EQ(out(c.output).Gain, c.code) << c.typed;
-        EXPECT_EQ(core.views.knobTop, faderKnobTop(c.code)) << c.typed;
+        EXPECT_EQ(core.editors.knobTop, faderKnobTop(c.code)) << c.typed;
         const auto sent = core.sendAll();
         ASSERT_EQ(sent.size(), 1u) << c.typed;
         EXPECT_EQ(sent[0].command, c.output);
@@ -45,9 +45,9 @@ TEST_F(Strip, GainFieldLimitsPerOutputAndSnapsToTheCode) {
 
 TEST_F(Strip, GainFieldLeftWithANonNumberRestoresAndSendsNothing) {
     openGain(0);
-    const std::string before = core.views.gainText;
+    const std::string before = core.fields.gainText();
     core.typeLeave("RzEdit17", "dB");
-    EXPECT_EQ(core.views.gainText, before);
+    EXPECT_EQ(core.fields.gainText(), before);
     EXPECT_EQ(out(0).Gain, kGainCodeStart);
     EXPECT_TRUE(core.sendAll().empty());
 }
@@ -56,8 +56,8 @@ TEST_F(Strip, OutputThreeKnobAboveItsTravelStaysButStillMarks) {
     out(2).Gain = 200;
     openGain(2);
     const int top = faderKnobTop(200);
-    ASSERT_EQ(core.views.knobTop, top);
-    auto& strip = core.core.strip();
+    ASSERT_EQ(core.editors.knobTop, top);
+    auto& strip = core.core->strip();
 
     strip.Image2MouseDown(73, top + 6);  // the knob's left edge misses
     EXPECT_FALSE(core.editing().Dragging);
@@ -66,9 +66,9 @@ TEST_F(Strip, OutputThreeKnobAboveItsTravelStaysButStillMarks) {
 
     strip.Image2MouseDown(79, top + 6);
     EXPECT_TRUE(core.editing().Dragging);
-    EXPECT_TRUE(core.views.knobPressed);
+    EXPECT_TRUE(core.editors.knobPressed);
     strip.Image2MouseMove(40);
-    EXPECT_EQ(core.views.knobTop, top);
+    EXPECT_EQ(core.editors.knobTop, top);
     EXPECT_EQ(out(2).Gain, 200);
     EXPECT_TRUE(core.sender().pending(7));
     auto sent = core.sendAll();
@@ -77,13 +77,13 @@ TEST_F(Strip, OutputThreeKnobAboveItsTravelStaysButStillMarks) {
     EXPECT_EQ(sent[0].payload[0], 200);
 
     strip.Image2MouseMove(205);
-    EXPECT_EQ(core.views.knobTop, 200);
-    EXPECT_EQ(core.views.gainText, "-20.0 dB");
+    EXPECT_EQ(core.editors.knobTop, 200);
+    EXPECT_EQ(core.fields.gainText(), "-20.0 dB");
     EXPECT_EQ(out(2).Gain, 0);
     strip.Image2MouseUp();
     EXPECT_FALSE(core.editing().Dragging);
-    EXPECT_FALSE(core.views.knobPressed);
-    EXPECT_EQ(core.views.knobTop, 200);
+    EXPECT_FALSE(core.editors.knobPressed);
+    EXPECT_EQ(core.editors.knobTop, 200);
     sent = core.sendAll();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].payload[0], 0);
@@ -104,16 +104,16 @@ TEST_F(Strip, SpinButton1StopsAtEachOutputsBounds) {
     for (const Case& c : cases) {
         out(c.output).Gain = c.start;
         openGain(c.output);
-        core.core.strip().SpinButton1Click(c.direction);
+        core.core->strip().SpinButton1Click(c.direction);
         EXPECT_EQ(out(c.output).Gain, c.expected);
         EXPECT_EQ(core.sendAll().size(), c.start == c.expected ? 0u : 1u) << c.start;
-        EXPECT_EQ(core.views.gainText, GainText(c.expected));
+        EXPECT_EQ(core.fields.gainText(), GainText(c.expected));
     }
 }
 
 TEST_F(Strip, DelayFieldOnlyShowsTheDelay) {
     out(1).Delay = 100;
-    core.core.panels().openFloatingPanel(PanelKind::Delay, 1);
+    core.core->panels().openFloatingPanel(PanelKind::Delay, 1);
     const std::string shown = core.text("RzEdit18");
     core.typeEnter("RzEdit18", "5");
     EXPECT_EQ(core.text("RzEdit18"), shown);
@@ -130,13 +130,13 @@ TEST_F(Strip, DelayBarMarksTheOpenSectionsMessageUnlessProgramCodeMovesIt) {
         std::size_t lowByte;
     };
     for (const Case& c : {Case{0, 0, 2}, Case{2, 2, 2}, Case{kSectionMaster, 3, 4}}) {
-        core.core.panels().openFloatingPanel(PanelKind::Delay, c.section);
+        core.core->panels().openFloatingPanel(PanelKind::Delay, c.section);
         core.editing().LoadingControls = 1;
-        core.core.strip().ScrollBar1Change(50);
+        core.core->strip().ScrollBar1Change(50);
         core.editing().LoadingControls = 0;
         EXPECT_TRUE(core.sendAll().empty());
 
-        core.core.strip().ScrollBar1Change(300);
+        core.core->strip().ScrollBar1Change(300);
         const int delay =
             c.section == kSectionMaster ? core.state().Master.Delay : out(c.section).Delay;
         EXPECT_EQ(delay, 300);
@@ -150,7 +150,7 @@ TEST_F(Strip, DelayBarMarksTheOpenSectionsMessageUnlessProgramCodeMovesIt) {
 }
 
 TEST_F(Strip, MuteAndPolarityToggleTheMainMessage) {
-    auto& strip = core.core.strip();
+    auto& strip = core.core->strip();
     strip.muteClick(1);
     strip.polarityClick(1);
     EXPECT_TRUE(core.protocol.has("mute 1 on"));
@@ -169,17 +169,17 @@ TEST_F(Strip, MuteAndPolarityToggleTheMainMessage) {
 
 TEST_F(Strip, LimiterListsMarkTheLimiterMessageOfTheOpenOutput) {
     using L = StripEditor::LimiterList;
-    core.core.panels().openFloatingPanel(PanelKind::Limiter, 2);
-    core.core.strip().limiterChange(L::Threshold, 12);
-    core.core.strip().limiterChange(L::Release, 4);
+    core.core->panels().openFloatingPanel(PanelKind::Limiter, 2);
+    core.core->strip().limiterChange(L::Threshold, 12);
+    core.core->strip().limiterChange(L::Release, 4);
     auto sent = core.sendAll();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].command, 2);
     EXPECT_EQ(sent[0].section, 2);
     EXPECT_EQ(sent[0].payload, (Bytes{12, 0, 4, 0, 0, 0, 0, 0}));
 
-    core.core.panels().openEqFrame(kSectionMaster);
-    core.core.strip().limiterChange(L::Attack, 3);
+    core.core->panels().openEqFrame(kSectionMaster);
+    core.core->strip().limiterChange(L::Attack, 3);
     EXPECT_TRUE(core.sendAll().empty());
 }
 

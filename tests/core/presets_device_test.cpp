@@ -134,7 +134,7 @@ TEST_P(PresetsDeviceTest, NamesShowUpToTheirFirstZeroByte) {
     amp.setGroupName(9, nameBytes("ninth"));  // not in the lists
     connectTo(1);
 
-    EXPECT_EQ(view.named("presetLists"),
+    EXPECT_EQ(protocol.named("presetLists"),
               std::vector<std::string>{
                   "presetLists Usr0:ab|Usr1:|Usr2:|Usr3:|Pre4:|Pre5:Hall|Pre6:|Pre7:"});
     const auto& names = core->engine().data().PresetNames;
@@ -160,7 +160,7 @@ TEST_P(PresetsDeviceTest, LoadingTheLastEntryRecallsGroupEight) {
     presets.loadIndex = 7;
     // An open editing panel, which edition B closes for the load.
     core->panels().openFloatingPanel(PanelKind::Gain, 0);
-    view.clear();
+    protocol.clear();
     const auto from = written.size();
     core->presets().RzButton9Click();
 
@@ -170,16 +170,16 @@ TEST_P(PresetsDeviceTest, LoadingTheLastEntryRecallsGroupEight) {
               "A5A5A500A208280000008"
               "2AA");
     EXPECT_EQ(core->editing().Panel, edition() == Edition::B ? PanelKind::None : PanelKind::Gain);
-    EXPECT_TRUE(view.has("showProgress transfer"));
-    EXPECT_TRUE(view.has("lock"));
+    EXPECT_TRUE(protocol.has("showProgress transfer"));
+    EXPECT_TRUE(protocol.has("lock"));
     EXPECT_TRUE(core->engine().flags().presetLoadPending());
 
     clock.advance(1000);
     EXPECT_FALSE(core->engine().flags().presetLoadPending());
-    EXPECT_TRUE(view.has("hideProgress"));
-    EXPECT_TRUE(view.has("unlock"));
+    EXPECT_TRUE(protocol.has("hideProgress"));
+    EXPECT_TRUE(protocol.has("unlock"));
     EXPECT_EQ(amp.liveBlock(), stored);
-    EXPECT_TRUE(view.has("slider"));  // the recalled block is shown
+    EXPECT_TRUE(protocol.has("slider"));  // the recalled block is shown
     // No name request follows a load; the settings are read again.
     EXPECT_TRUE(framesOf(0xA2, 0x26, from).empty());
     EXPECT_EQ(framesOf(0xA2, 0x21, from).size(), 1u);
@@ -194,15 +194,15 @@ TEST_P(PresetsDeviceTest, UnansweredLoadFillsTheBarThenTimesOut) {
     const bool a = edition() == Edition::A;
     const int full = a ? 10000 : 8000;
     const int timeout = a ? 12000 : 10000;
-    view.clear();
+    protocol.clear();
     core->presets().RzButton9Click();
     const auto sent = clock.now();  // after the 50 ms pause: request, timers
 
     clock.advance(full - 1);
-    EXPECT_FALSE(view.has("progress 100"));
+    EXPECT_FALSE(protocol.has("progress 100"));
     clock.advance(1);
-    EXPECT_EQ(view.named("progress").size(), 10u);
-    EXPECT_EQ(view.calls.back().at - sent, full);
+    EXPECT_EQ(protocol.named("progress").size(), 10u);
+    EXPECT_EQ(protocol.calls.back().at - sent, full);
     clock.advance(timeout - full - 1);
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(core->engine().flags().presetLoadPending());
@@ -210,8 +210,8 @@ TEST_P(PresetsDeviceTest, UnansweredLoadFillsTheBarThenTimesOut) {
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
     EXPECT_FALSE(core->engine().flags().presetLoadPending());
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());
-    EXPECT_EQ(view.named("progress").size(), 10u);
-    EXPECT_TRUE(view.has("unlock"));
+    EXPECT_EQ(protocol.named("progress").size(), 10u);
+    EXPECT_TRUE(protocol.has("unlock"));
 }
 
 TEST_P(PresetsDeviceTest, LoadEndsQuietlyWhenTheLinkClosesDuringItsPause) {
@@ -257,11 +257,11 @@ TEST_P(PresetsDeviceTest, LateEndOfAnEndedConnectionsTransferLeavesTheNextOneAlo
         connectTo(1);
         ASSERT_TRUE(link.PortOpen());
         const auto messagesBefore = dialogs.messages().size();
-        view.clear();
+        protocol.clear();
         clock.advance(12000);  // past the 12 s and 16 s time-outs of the first connection
-        EXPECT_FALSE(view.has("hideProgress"));
-        EXPECT_FALSE(view.has("unlock"));
-        EXPECT_TRUE(view.named("progress").empty());
+        EXPECT_FALSE(protocol.has("hideProgress"));
+        EXPECT_FALSE(protocol.has("unlock"));
+        EXPECT_TRUE(protocol.named("progress").empty());
         EXPECT_EQ(dialogs.messages().size(), messagesBefore);
         disconnect();
     }

@@ -33,7 +33,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     const auto from = written.size();
     const auto t0 = clock.now();
     core->eightGroups().Button4Click();
-    EXPECT_TRUE(view.has("showProgress transfer"));
+    EXPECT_TRUE(protocol.has("showProgress transfer"));
     clock.advance(15000);
     const auto requests = framesOf(0xA2, 0x29, from);
     ASSERT_EQ(requests.size(), 20u);
@@ -56,7 +56,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     for (int g = 1; g <= kGroups; ++g) amp.setStoredGroup(g, VirtualAmplifier::defaultBlock());
     amp.setGroupName(1, {'n', 'e', 'w'});
     dialogs.answerOpen(kPath);
-    view.clear();
+    protocol.clear();
     const auto loadFrom = written.size();
     core->eightGroups().Button5Click();
     clock.advance(23000);
@@ -80,9 +80,9 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     // Then the names are read again and fill the lists.
     ASSERT_EQ(framesOf(0xA2, 0x26, loadFrom).size(), 1u);
     EXPECT_GE(framesOf(0xA2, 0x26, loadFrom)[0].at - headers[39].at, 1000);
-    EXPECT_TRUE(view.has("presetLists Usr0:new|"));
-    EXPECT_EQ(view.named("progress").back(), "progress 100");
-    EXPECT_EQ(view.named("unlock").size(), 1u);
+    EXPECT_TRUE(protocol.has("presetLists Usr0:new|"));
+    EXPECT_EQ(protocol.named("progress").back(), "progress 100");
+    EXPECT_EQ(protocol.named("unlock").size(), 1u);
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());
     EXPECT_TRUE(core->engine().timers().sendTimer->enabled());
     EXPECT_TRUE(dialogs.messages().empty());
@@ -101,7 +101,7 @@ TEST_P(EightFileTest, NineteenAnswersTimeOutAndALateTwentiethStillSaves) {
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
     EXPECT_EQ(core->engine().data().RzMemo1.size(), 19u);
     EXPECT_TRUE(core->engine().flags().collecting());
-    EXPECT_TRUE(view.has("unlock"));
+    EXPECT_TRUE(protocol.has("unlock"));
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());
     for (const auto& r : dialogs.records()) EXPECT_NE(r.kind, ScriptedDialogs::Kind::Save);
     EXPECT_FALSE(files.file(kPath));
@@ -211,7 +211,7 @@ TEST_P(EightFileTest, LoadStopsWhenTheConnectionEnds) {
     EXPECT_TRUE(framesOf(0xA1, 0x29, from).empty());
     EXPECT_TRUE(framesOf(0xA2, 0x26, from).empty());
     EXPECT_FALSE(core->engine().timers().Timer1->enabled());
-    EXPECT_EQ(view.named("lock").size(), view.named("unlock").size());
+    EXPECT_EQ(protocol.named("lock").size(), protocol.named("unlock").size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EightFileTest, testing::Values(Edition::A, Edition::B),

@@ -39,7 +39,7 @@ protected:
         disconnect();
         connectTo(7);
         dialogs.clear();
-        view.clear();
+        protocol.clear();
     }
     VirtualAmplifier* three = nullptr;
     VirtualAmplifier* seven = nullptr;
@@ -68,11 +68,11 @@ TEST_P(SingleFileRoundTrip, FileFromIdThreeLoadsIntoIdSevenWithItsOwnHeaderAndCh
 
     // The click returns after the 8-second pause with the bar full.
     EXPECT_EQ(clock.now() - t0, 8100);
-    EXPECT_EQ(view.named("progress").size(), 10u);
-    EXPECT_EQ(view.named("progress").back(), "progress 100");
-    EXPECT_TRUE(view.has("showProgress transfer"));
-    EXPECT_EQ(view.named("unlock").size(), 1u);
-    EXPECT_TRUE(view.has("slider"));  // the file's block is shown
+    EXPECT_EQ(protocol.named("progress").size(), 10u);
+    EXPECT_EQ(protocol.named("progress").back(), "progress 100");
+    EXPECT_TRUE(protocol.has("showProgress transfer"));
+    EXPECT_EQ(protocol.named("unlock").size(), 1u);
+    EXPECT_TRUE(protocol.has("slider"));  // the file's block is shown
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());
     // Edits made after the load are sent again.
     EXPECT_TRUE(core->engine().timers().sendTimer->enabled());
@@ -160,7 +160,7 @@ TEST_P(SingleFileTest, CancelledDialogsSendAndWriteNothingAndPollingGoesOn) {
     EXPECT_FALSE(core->engine().flags().singleSavePending());
     EXPECT_TRUE(core->engine().timers().Timer1->enabled());
     EXPECT_TRUE(core->engine().timers().sendTimer->enabled());
-    EXPECT_EQ(view.named("lock").size(), view.named("unlock").size());
+    EXPECT_EQ(protocol.named("lock").size(), protocol.named("unlock").size());
     // The dialog offers this edition's name and label.
     const auto& save = dialogs.records().back();
     EXPECT_EQ(save.kind, ScriptedDialogs::Kind::Save);
@@ -188,12 +188,12 @@ TEST_P(SingleFileTest, SaveAnswerIsNotAppliedToTheWindow) {
     auto& amp = line.addAmplifier(1);
     connectTo(1);
     amp.setLiveBlock(distinctBlock(5));
-    view.clear();
+    protocol.clear();
     dialogs.answerSave(kPath);
     core->singleGroup().Button6Click();
     clock.advance(1000);
     EXPECT_EQ(files.file(kPath), blockLine(amp) + "\r\n");
-    EXPECT_FALSE(view.has("slider"));
+    EXPECT_FALSE(protocol.has("slider"));
     EXPECT_EQ(core->engine().data().RzMemo1, std::vector<std::string>{blockLine(amp)});
 }
 
@@ -208,11 +208,11 @@ TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
     disconnect();
 
     line.faults().dropCommand.reset();
-    view.clear();
+    protocol.clear();
     dialogs.answerSave(kPath);  // must not be asked for
     connectTo(1);
-    EXPECT_TRUE(view.has("slider"));
-    EXPECT_TRUE(view.has("presetLists"));
+    EXPECT_TRUE(protocol.has("slider"));
+    EXPECT_TRUE(protocol.has("presetLists"));
     EXPECT_TRUE(dialogs.records().empty());
     EXPECT_FALSE(files.file(kPath));
     EXPECT_FALSE(core->engine().flags().singleSavePending());

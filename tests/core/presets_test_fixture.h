@@ -3,73 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "../protocol/protocol_test_support.h"
-#include "amplifier_line.h"
-#include "core_fixture.h"
-#include "desk_core.h"
-#include "devices_texts.h"
-#include "files_texts.h"
-#include "memory_file_store.h"
+#include "core_rig.h"
+#include "edition_param.h"
 #include "preset_names.h"
-#include "presets_texts.h"
-#include "presets_view.h"
 
 namespace ampdesk::test {
 
-// The preset box as a list of eight load entries, a save list and a field.
-class FakePresetsView : public PresetsView {
+// The rig with a line of amplifiers behind COM3, the one port the system
+// lists; the port list is filled by the first connect, so the start-up
+// search, which is over, found nothing to probe.
+class PresetsRig : public CoreRig {
 public:
-    int loadIndex = 0;
-    int saveIndex = 0;
-    std::string name;
-    std::vector<std::string> loadEntries = std::vector<std::string>(8);
-    int wholeNameSelections = 0;
-
-    int loadListIndex() const override { return loadIndex; }
-    int saveListIndex() const override { return saveIndex; }
-    std::string presetName() const override { return name; }
-    void setPresetName(const std::string& text) override { name = text; }
-    void selectWholePresetName() override { ++wholeNameSelections; }
-    void setLoadListEntry(int index, const std::string& text) override {
-        if (index >= 0 && index < static_cast<int>(loadEntries.size()))
-            loadEntries[static_cast<std::size_t>(index)] = text;
+    explicit PresetsRig(Edition edition)
+        : CoreRig(edition, {3}, PortListAtStart::Unfilled), line(lineOn(3)) {
+        finishStartup();
     }
-};
-
-// The whole core on the virtual clock, talking over a fake port to the
-// in-process amplifier line, with scripted dialogs and files in memory.
-class PresetsRig {
-public:
-    struct Written {
-        std::int64_t at;
-        Bytes bytes;
-    };
-
-    explicit PresetsRig(Edition which) : m_edition(which) {
-        port.addDevice("/dev/ttyVA0");
-        link.setPortResolver([](int) { return std::optional<std::string>("/dev/ttyVA0"); });
-        line.attach(port);
-        // Our own observer: every write stamped with the virtual time, then on
-        // to the amplifiers as attach() would.
-        port.setWriteObserver([this](const Bytes& bytes) {
-            written.push_back({clock.now(), bytes});
-            line.receive(bytes);
-        });
-        core = std::make_unique<DeskCore>(
-            edition(),
-            CoreServices{clock, dialogs, link, files,
-                         [] { return std::optional<std::vector<std::string>>({"COM3"}); }},
-            CoreViews{view, view, quiet, quiet, quiet, quiet, quiet, quiet, presets});
-        finishStartupSearch(clock, *core);
-    }
-
-    Edition edition() const { return m_edition; }
-    const std::string& text(PresetsText id) const { return presetsText(id, edition()); }
-    const std::string& text(FilesText id) const { return filesText(id, edition()); }
 
     // Connects to the amplifier with this ID through the connect button and
     // waits until names and settings are in.
@@ -77,8 +27,7 @@ public:
         VirtualAmplifier* amp = line.findByShownId(shownId);
         if (!amp) amp = &line.addAmplifier(shownId);
         auto& c = core->connection();
-        if (c.buttonCaption().empty())
-            c.setButtonCaption(devicesText(DevicesText::Button3Disconnected, edition()));
+        if (c.buttonCaption().empty()) c.setButtonCaption(text(DevicesText::Button3Disconnected));
         c.fillPortList();
         c.RzComboBox6Change(shownId - 1);
         c.Button3Click();
@@ -91,10 +40,6 @@ public:
         clock.advance(2500);
     }
 
-    // The frames written since index from (each write as it went out).
-    std::vector<Written> writesSince(std::size_t from) const {
-        return {written.begin() + static_cast<std::ptrdiff_t>(from), written.end()};
-    }
     // Writes whose bytes 4..6 (kind, group, command) are these.
     std::vector<Written> framesOf(std::uint8_t kind, std::uint8_t command,
                                   std::size_t from = 0) const {
@@ -104,21 +49,8 @@ public:
                 out.push_back(w);
         return out;
     }
-    bool timerRunning(Timer& t) const { return t.enabled(); }
 
-    Edition m_edition;
-
-    VirtualClock clock;
-    FakeSerialBackend port;
-    SerialLink link{clock, port};
-    ScriptedDialogs dialogs;
-    MemoryFileStore files;
-    RecordingView view{clock};
-    RecordingViews quiet;  // the views the preset transfers do not look at
-    FakePresetsView presets;
-    AmplifierLine line{clock};
-    std::vector<Written> written;
-    std::unique_ptr<DeskCore> core;
+    AmplifierLine& line;
 };
 
 // The rig as a test fixture over both editions.

@@ -36,22 +36,33 @@ enum class InFlight {
 
 std::string name(Transfer t) {
     switch (t) {
-        case Transfer::PresetLoad: return "PresetLoad";
-        case Transfer::PresetSave: return "PresetSave";
-        case Transfer::EightSave: return "EightSave";
-        case Transfer::SingleSave: return "SingleSave";
-        case Transfer::SingleLoad: return "SingleLoad";
-        case Transfer::EightLoad: return "EightLoad";
-        case Transfer::InitialFromAmplifier: return "InitialFromAmplifier";
-        case Transfer::InitialFromFile: return "InitialFromFile";
+        case Transfer::PresetLoad:
+            return "PresetLoad";
+        case Transfer::PresetSave:
+            return "PresetSave";
+        case Transfer::EightSave:
+            return "EightSave";
+        case Transfer::SingleSave:
+            return "SingleSave";
+        case Transfer::SingleLoad:
+            return "SingleLoad";
+        case Transfer::EightLoad:
+            return "EightLoad";
+        case Transfer::InitialFromAmplifier:
+            return "InitialFromAmplifier";
+        case Transfer::InitialFromFile:
+            return "InitialFromFile";
     }
     return {};
 }
 std::string name(InFlight f) {
     switch (f) {
-        case InFlight::SendPending: return "SendPending";
-        case InFlight::RestartPending: return "RestartPending";
-        case InFlight::Queued: return "Queued";
+        case InFlight::SendPending:
+            return "SendPending";
+        case InFlight::RestartPending:
+            return "RestartPending";
+        case InFlight::Queued:
+            return "Queued";
     }
     return {};
 }
@@ -236,7 +247,8 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
     }
     ASSERT_TRUE(first.has_value()) << "the transfer wrote nothing";
     for (std::size_t i = *first; i <= *last; ++i) {
-        SCOPED_TRACE("write " + std::to_string(i) + " at " + std::to_string(writes[i].at - clickAt));
+        SCOPED_TRACE("write " + std::to_string(i) + " at " +
+                     std::to_string(writes[i].at - clickAt));
         EXPECT_FALSE(isPoll(writes[i].bytes)) << "a poll inside the transfer";
         EXPECT_FALSE(isSectionWrite(writes[i].bytes)) << "an edit inside the transfer";
         if (writes[i].bytes.size() == DeviceFrame::kHeaderSize) {
@@ -259,8 +271,8 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
             EXPECT_FALSE(core->engine().flags().presetLoadPending());
             break;
         case Transfer::PresetSave:
-            EXPECT_EQ(messages, std::vector<std::string>{
-                                    protocolText(ProtocolText::PresetSaved, edition())});
+            EXPECT_EQ(messages,
+                      std::vector<std::string>{protocolText(ProtocolText::PresetSaved, edition())});
             EXPECT_TRUE(amplifierHoldsEdits());
             EXPECT_EQ(amp->storedGroup(2), amp->liveBlock());
             break;
@@ -303,18 +315,16 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTransfer, TransfersOwnTheLine,
-    testing::Combine(testing::Values(Edition::A, Edition::B),
-                     testing::Values(Transfer::PresetLoad, Transfer::PresetSave,
-                                     Transfer::EightSave, Transfer::SingleSave,
-                                     Transfer::SingleLoad, Transfer::EightLoad,
-                                     Transfer::InitialFromAmplifier, Transfer::InitialFromFile),
-                     testing::Values(InFlight::SendPending, InFlight::RestartPending,
-                                     InFlight::Queued)),
+    testing::Combine(
+        testing::Values(Edition::A, Edition::B),
+        testing::Values(Transfer::PresetLoad, Transfer::PresetSave, Transfer::EightSave,
+                        Transfer::SingleSave, Transfer::SingleLoad, Transfer::EightLoad,
+                        Transfer::InitialFromAmplifier, Transfer::InitialFromFile),
+        testing::Values(InFlight::SendPending, InFlight::RestartPending, InFlight::Queued)),
     [](const testing::TestParamInfo<Row>& info) {
         return editionPrefix(std::get<0>(info.param)) + name(std::get<1>(info.param)) + "_" +
                name(std::get<2>(info.param));
     });
-
 
 // ---- The connection ends while a transfer's file dialog is open ----------------
 
@@ -334,27 +344,27 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
     dialogs.whileNextOpen([&] {
         core->connection().Button3Click();
         writesAtEnd = written.size();
-        view.clear();
+        protocol.clear();
     });
     click(transfer());
     // The eight-group save's dialog opens once all groups are in.
     clock.advance(transfer() == Transfer::EightSave ? 16000 : 1000);
     ASSERT_TRUE(writesAtEnd.has_value()) << "the dialog never opened";
-    EXPECT_FALSE(view.has("showProgress")) << "a transfer went on after the connection ended";
+    EXPECT_FALSE(protocol.has("showProgress")) << "a transfer went on after the connection ended";
     ASSERT_FALSE(link.PortOpen());
     EXPECT_EQ(written.size(), *writesAtEnd) << "written after the connection ended";
     auto& t = core->engine().timers();
-    for (Timer* timer : {t.Timer1.get(), t.intimer.get(), t.sendTimer.get(), t.Timer7.get(),
-                         t.Timer4.get()})
+    for (Timer* timer :
+         {t.Timer1.get(), t.intimer.get(), t.sendTimer.get(), t.Timer7.get(), t.Timer4.get()})
         EXPECT_FALSE(timer->enabled()) << timer->name() << " runs on the closed link";
 
     dialogs.clear();
     connectFor(transfer());
-    view.clear();
+    protocol.clear();
     clock.advance(6000);
     if (isBroadcast(transfer())) {
-        EXPECT_FALSE(view.has("hideProgress")) << "an old copy's end hid the new box";
-        EXPECT_FALSE(view.has("unlock")) << "an old copy's end unlocked the new connection";
+        EXPECT_FALSE(protocol.has("hideProgress")) << "an old copy's end hid the new box";
+        EXPECT_FALSE(protocol.has("unlock")) << "an old copy's end unlocked the new connection";
     } else {
         EXPECT_TRUE(link.PortOpen());
         EXPECT_TRUE(t.Timer1->enabled());

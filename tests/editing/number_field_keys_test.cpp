@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fake_editing_views.h"
 #include "key_codes.h"
 #include "number_fields.h"
 
@@ -14,7 +15,7 @@ enum class KeyAction { Pass, Discard, Enter };
 
 // What the number fields do with one typed key: take it into the field, drop
 // it, or run the field's Enter handling (a commit, or the saved text back).
-class KeyProbe : public FieldTextView {
+class KeyProbe {
 public:
     KeyProbe() {
         for (const auto& f : numberFields())
@@ -23,19 +24,17 @@ public:
     }
     KeyAction actionOf(const char* name, char32_t key) {
         const NumberFieldSpec& field = *findNumberField(name);
-        text = "1";
+        view.texts[name] = "1";
         editing.SavedEditText = "2";
         committed = false;
         if (fields.keyPress(field, key)) return KeyAction::Pass;
-        return committed || text != "1" ? KeyAction::Enter : KeyAction::Discard;
+        return committed || view.text(name) != "1" ? KeyAction::Enter : KeyAction::Discard;
     }
-    std::string fieldText(const NumberFieldSpec&) const override { return text; }
-    void setFieldText(const NumberFieldSpec&, const std::string& t) override { text = t; }
 
 private:
     EditingState editing;
-    NumberFields fields{editing, *this};
-    std::string text;
+    test::FakeFieldTextView view;
+    NumberFields fields{editing, view};
     bool committed = false;
 };
 

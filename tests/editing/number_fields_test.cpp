@@ -1,26 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "fake_editing_views.h"
 #include "key_codes.h"
 #include "number_fields.h"
 
 namespace ampdesk {
 namespace {
-
-// The fields' texts as a window would hold them, and what reached the
-// committers.
-class Texts : public FieldTextView {
-public:
-    std::string fieldText(const NumberFieldSpec& f) const override {
-        const auto it = texts.find(std::string(f.name));
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void setFieldText(const NumberFieldSpec& f, const std::string& t) override {
-        texts[std::string(f.name)] = t;
-    }
-    std::map<std::string, std::string> texts;
-};
 
 struct NumberFieldsTest : ::testing::Test {
     NumberFieldsTest() {
@@ -40,7 +25,7 @@ struct NumberFieldsTest : ::testing::Test {
     }
 
     EditingState editing;
-    Texts view;
+    test::FakeFieldTextView view;
     NumberFields fields{editing, view};
     std::vector<std::string> commits;
 };

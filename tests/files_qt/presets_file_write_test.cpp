@@ -17,7 +17,8 @@ namespace {
 // file seam, when the write cannot be completed.
 class EightGroupWriteTest : public testing::TestWithParam<Edition> {
 protected:
-    EightGroupWriteTest() : p(GetParam()), transfer(p.engine, p.dialogs, p.view, files, [] {}) {}
+    EightGroupWriteTest()
+        : p(GetParam()), transfer(p.engine, p.dialogs, p.transferView, files, [] {}) {}
 
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 

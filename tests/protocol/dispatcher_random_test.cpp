@@ -19,7 +19,7 @@ class DispatcherRandomTest : public ::testing::TestWithParam<Edition> {
 protected:
     void SetUp() override {
         f.connect();
-        f.view.onDisconnect = nullptr;  // keep the line open whatever happens
+        f.events.onDisconnect = nullptr;  // keep the line open whatever happens
         f.link.setDispatcher([this] {
             // At most what was left (under 1000) plus this batch.
             EXPECT_LT(f.rx().size(), Dispatcher::kOverflow + 2 * m_batch);

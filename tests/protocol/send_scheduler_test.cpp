@@ -202,7 +202,7 @@ TEST_P(SendSchedulerTest, AMessageTakenBeforeADisconnectIsNotSentLater) {
     sender().MarkSection(1);
     f.clock.advance(100);
     EXPECT_EQ(sender().CurrentType(), 1);
-    f.view.linkLost();
+    f.events.linkLost();
     f.clock.advance(500);
     EXPECT_EQ(sender().CurrentType(), 0);
     EXPECT_FALSE(f.clock.isRunning("Timer7"));
