@@ -27,8 +27,10 @@ public:
     static std::string deviceForPortNumber(int number);
     static std::string portName(int number) { return "COM" + std::to_string(number); }
     // The decimal number after the first three characters of a port-list
-    // entry ("COM12" gives 12); 0 when that text is not a number.
+    // entry ("COM12" gives 12); 0 when that text is not a number. A network
+    // port's entry, "NETk" and its name, gives kNetworkNumberBase + k.
     static int numberFromName(const std::string& name);
+    static constexpr int kNetworkNumberBase = 1000;
 
     // Lists the ports, sorted by name case-insensitively (COM10 before COM2).
     static std::vector<Entry> enumerate(const std::string& devRoot = "/dev",
