@@ -9,5 +9,5 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     constexpr ampdesk::Edition kEdition =
         AMPDESK_STR(AMPDESK_EDITION)[0] == 'B' ? ampdesk::Edition::B : ampdesk::Edition::A;
-    return ampdesk::runProgram(kEdition);
+    return ampdesk::runProgram(kEdition, QApplication::arguments().mid(1));
 }

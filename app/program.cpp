@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
 
 #include "port_list.h"
 #include "tform1.h"
@@ -13,8 +15,48 @@ std::optional<std::vector<std::string>> systemPortNames() {
     return names;
 }
 
-int runProgram(Edition edition) {
+ProgramServices::ProgramServices() {
+    link.setPortResolver([this](int number) -> std::optional<std::string> {
+        if (number > PortList::kNetworkNumberBase) return networkPorts.addressFor(number);
+        return PortList::devicePathForPort(number);
+    });
+}
+
+std::optional<std::vector<std::string>> ProgramServices::portNames() const {
+    auto names = systemPortNames();
+    for (const auto& entry : networkPorts.entries()) names->push_back(entry.name);
+    return names;
+}
+
+int runProgram(Edition edition, const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Controls DSP power amplifiers."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Adds a network port (tcp://HOST:PORT or rfc2217://HOST:PORT) to the "
+                       "port list for this run; may be given more than once."),
+        QStringLiteral("URL"));
+    parser.addOption(portOption);
+    if (!parser.parse(QStringList{QStringLiteral("ampdesk")} + arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
     ProgramServices services;
+    for (const QString& url : parser.values(portOption)) {
+        const auto refusal = services.networkPorts.add({}, url.toStdString());
+        if (refusal == NetworkPortBook::Refusal::BadAddress) {
+            std::fprintf(stderr,
+                         "--port %s: not a network address (tcp://HOST:PORT or "
+                         "rfc2217://HOST:PORT)\n",
+                         qPrintable(url));
+            return 2;
+        }
+    }
     TForm1 window(edition, services.window());
     services.dialogs.setParent(&window);
     window.show();

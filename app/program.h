@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "edition.h"
+#include "network_backend.h"
+#include "network_port_book.h"
+#include "port_backend_switch.h"
 #include "qt_dialogs.h"
 #include "qt_file_store.h"
 #include "qt_scheduler.h"
@@ -15,22 +19,34 @@
 namespace ampdesk {
 
 // Builds the program's services and main window for one edition and runs the
-// event loop until the window is closed. A QApplication must exist.
-int runProgram(Edition edition);
+// event loop until the window is closed. A QApplication must exist. The
+// arguments are the program's command line after its name; a bad one is
+// reported on standard error and ends the program with status 2.
+int runProgram(Edition edition, const QStringList& arguments = {});
 
 // The names of this machine's serial ports, as the port list shows them.
 std::optional<std::vector<std::string>> systemPortNames();
 
 // The services the program's window runs on, built in the order they depend
-// on each other (the link on the scheduler and the port backend).
+// on each other (the link on the scheduler and the port backend). Network
+// ports go into the port list after the serial ports.
 struct ProgramServices {
+    ProgramServices();
+
     QtScheduler scheduler;
     QtDialogs dialogs;
-    QtSerialBackend backend;
+    QtSerialBackend serialPort;
+    NetworkBackend networkPort;
+    PortBackendSwitch backend{serialPort, networkPort};
     QtFileStore files;
     SerialLink link{scheduler, backend};
+    NetworkPortBook networkPorts;
 
-    WindowServices window() { return {scheduler, dialogs, link, files, systemPortNames}; }
+    // The serial ports and then the network ports, as the list shows them.
+    std::optional<std::vector<std::string>> portNames() const;
+    WindowServices window() {
+        return {scheduler, dialogs, link, files, [this] { return portNames(); }};
+    }
 };
 
 }  // namespace ampdesk
