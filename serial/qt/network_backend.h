@@ -21,8 +21,10 @@ class NetworkBackend : public SerialBackend {
 public:
     static constexpr int kDefaultConnectTimeoutMs = 4000;
     // A server that closes this soon after accepting is serving someone
-    // else (device servers take one client at a time).
-    static constexpr int kSettleMs = 150;
+    // else (device servers take one client at a time). Short, as every
+    // connect waits it out; a server farther away than this is told apart
+    // only by the link breaking at once.
+    static constexpr int kSettleMs = 30;
 
     NetworkBackend();
     ~NetworkBackend() override;
