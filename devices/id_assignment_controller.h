@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "broadcast_view.h"
@@ -22,8 +23,8 @@ public:
     void RzButton8Click();
     bool broadcastOn() const { return m_broadcast; }
 
-    // The amplifier took the new ID; the protocol shows the message.
-    void idChangeAcknowledged() { m_engine.flags().setIdChangeAckPending(false); }
+    // The amplifier took the new ID: Timer2 shows the message.
+    void idChangeAcknowledged();
 
 private:
     ProtocolEngine& m_engine;
@@ -31,6 +32,7 @@ private:
     ConnectionView& m_connection;
     BroadcastView& m_view;
     bool m_broadcast = false;
+    std::unique_ptr<Timer> m_timer2;  // 10 ms: the ID-change message, after the pass
 };
 
 }  // namespace ampdesk

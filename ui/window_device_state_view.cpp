@@ -128,7 +128,7 @@ void WindowDeviceStateView::refillPresetLists(const std::vector<std::string>& lo
         m_c.saveList->setCurrentIndex(0);
     }
     // The save list's change shows the name of its group.
-    m_c.presetName->setText(qstr(PresetList::shownName(m_core->engine().data().PresetNames[0])));
+    m_c.presetName->setText(qstr(PresetList::shownName(m_core->engine().presetNames()[0])));
 }
 
 }  // namespace ampdesk

@@ -36,22 +36,33 @@ enum class InFlight {
 
 std::string name(Transfer t) {
     switch (t) {
-        case Transfer::PresetLoad: return "PresetLoad";
-        case Transfer::PresetSave: return "PresetSave";
-        case Transfer::EightSave: return "EightSave";
-        case Transfer::SingleSave: return "SingleSave";
-        case Transfer::SingleLoad: return "SingleLoad";
-        case Transfer::EightLoad: return "EightLoad";
-        case Transfer::InitialFromAmplifier: return "InitialFromAmplifier";
-        case Transfer::InitialFromFile: return "InitialFromFile";
+        case Transfer::PresetLoad:
+            return "PresetLoad";
+        case Transfer::PresetSave:
+            return "PresetSave";
+        case Transfer::EightSave:
+            return "EightSave";
+        case Transfer::SingleSave:
+            return "SingleSave";
+        case Transfer::SingleLoad:
+            return "SingleLoad";
+        case Transfer::EightLoad:
+            return "EightLoad";
+        case Transfer::InitialFromAmplifier:
+            return "InitialFromAmplifier";
+        case Transfer::InitialFromFile:
+            return "InitialFromFile";
     }
     return {};
 }
 std::string name(InFlight f) {
     switch (f) {
-        case InFlight::SendPending: return "SendPending";
-        case InFlight::RestartPending: return "RestartPending";
-        case InFlight::Queued: return "Queued";
+        case InFlight::SendPending:
+            return "SendPending";
+        case InFlight::RestartPending:
+            return "RestartPending";
+        case InFlight::Queued:
+            return "Queued";
     }
     return {};
 }
@@ -236,7 +247,8 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
     }
     ASSERT_TRUE(first.has_value()) << "the transfer wrote nothing";
     for (std::size_t i = *first; i <= *last; ++i) {
-        SCOPED_TRACE("write " + std::to_string(i) + " at " + std::to_string(writes[i].at - clickAt));
+        SCOPED_TRACE("write " + std::to_string(i) + " at " +
+                     std::to_string(writes[i].at - clickAt));
         EXPECT_FALSE(isPoll(writes[i].bytes)) << "a poll inside the transfer";
         EXPECT_FALSE(isSectionWrite(writes[i].bytes)) << "an edit inside the transfer";
         if (writes[i].bytes.size() == DeviceFrame::kHeaderSize) {
@@ -259,8 +271,8 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
             EXPECT_FALSE(core->engine().flags().presetLoadPending());
             break;
         case Transfer::PresetSave:
-            EXPECT_EQ(messages, std::vector<std::string>{
-                                    protocolText(ProtocolText::PresetSaved, edition())});
+            EXPECT_EQ(messages,
+                      std::vector<std::string>{protocolText(ProtocolText::PresetSaved, edition())});
             EXPECT_TRUE(amplifierHoldsEdits());
             EXPECT_EQ(amp->storedGroup(2), amp->liveBlock());
             break;
@@ -293,28 +305,25 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
             break;
     }
     // The line is the send cycle's again.
-    auto& timers = core->engine().timers();
-    EXPECT_TRUE(timers.sendTimer->enabled());
+    EXPECT_TRUE(clock.isRunning("sendTimer"));
     if (!isBroadcast(transfer())) {
-        EXPECT_TRUE(timers.Timer1->enabled());
+        EXPECT_TRUE(clock.isRunning("Timer1"));
         EXPECT_TRUE(isPoll(written.back().bytes) || isPoll(written[written.size() - 2].bytes));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTransfer, TransfersOwnTheLine,
-    testing::Combine(testing::Values(Edition::A, Edition::B),
-                     testing::Values(Transfer::PresetLoad, Transfer::PresetSave,
-                                     Transfer::EightSave, Transfer::SingleSave,
-                                     Transfer::SingleLoad, Transfer::EightLoad,
-                                     Transfer::InitialFromAmplifier, Transfer::InitialFromFile),
-                     testing::Values(InFlight::SendPending, InFlight::RestartPending,
-                                     InFlight::Queued)),
+    testing::Combine(
+        testing::Values(Edition::A, Edition::B),
+        testing::Values(Transfer::PresetLoad, Transfer::PresetSave, Transfer::EightSave,
+                        Transfer::SingleSave, Transfer::SingleLoad, Transfer::EightLoad,
+                        Transfer::InitialFromAmplifier, Transfer::InitialFromFile),
+        testing::Values(InFlight::SendPending, InFlight::RestartPending, InFlight::Queued)),
     [](const testing::TestParamInfo<Row>& info) {
         return editionPrefix(std::get<0>(info.param)) + name(std::get<1>(info.param)) + "_" +
                name(std::get<2>(info.param));
     });
-
 
 // ---- The connection ends while a transfer's file dialog is open ----------------
 
@@ -343,10 +352,8 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
     EXPECT_FALSE(view.has("showProgress")) << "a transfer went on after the connection ended";
     ASSERT_FALSE(link.PortOpen());
     EXPECT_EQ(written.size(), *writesAtEnd) << "written after the connection ended";
-    auto& t = core->engine().timers();
-    for (Timer* timer : {t.Timer1.get(), t.intimer.get(), t.sendTimer.get(), t.Timer7.get(),
-                         t.Timer4.get()})
-        EXPECT_FALSE(timer->enabled()) << timer->name() << " runs on the closed link";
+    for (const char* timer : {"Timer1", "intimer", "sendTimer", "Timer7", "Timer4"})
+        EXPECT_FALSE(clock.isRunning(timer)) << timer << " runs on the closed link";
 
     dialogs.clear();
     connectFor(transfer());
@@ -357,7 +364,7 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
         EXPECT_FALSE(view.has("unlock")) << "an old copy's end unlocked the new connection";
     } else {
         EXPECT_TRUE(link.PortOpen());
-        EXPECT_TRUE(t.Timer1->enabled());
+        EXPECT_TRUE(clock.isRunning("Timer1"));
     }
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
 }

@@ -13,6 +13,7 @@
 #include "protocol_engine.h"
 #include "scripted_dialogs.h"
 #include "serial_link.h"
+#include "transfer_view.h"
 #include "virtual_clock.h"
 
 namespace ampdesk::test {
@@ -115,6 +116,13 @@ public:
     std::function<void()> onDisconnect;
     // The flags the events clear.
     OperationFlags* flags = nullptr;
+    // What the events carried that is not recorded as a call: the held block,
+    // the collected stored groups, how many status answers a search was told
+    // of and how many messages went out.
+    std::string held;
+    std::vector<std::string> collected;
+    int statusAnswers = 0;
+    int messagesWritten = 0;
 
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -186,8 +194,9 @@ public:
 
     // ReplyEvents
     void parameterBlockArrived() override { record("event block"); }
-    void heldBlockReady() override {
+    void heldBlockReady(const std::string& blockText) override {
         record("event held");
+        held = blockText;
         if (flags) flags->setInitialData(false);
     }
     void blockForFile(const std::string& line) override {
@@ -198,11 +207,13 @@ public:
         record("event presetLoad");
         if (flags) flags->setPresetLoadPending(false);
     }
+    void storedGroupArrived(const std::string& line) override { collected.push_back(line); }
     void storedGroupsCollected() override {
         record("event collected");
         if (flags) flags->stopCollecting();
     }
     void namesArrived() override { record("event names"); }
+    void statusAnswered() override { ++statusAnswers; }
     void idChangeAcknowledged() override {
         record("event idAck");
         if (flags) flags->setIdChangeAckPending(false);
@@ -211,6 +222,7 @@ public:
         record("event saveAck");
         if (flags) flags->setPresetSaveAckPending(false);
     }
+    void messageWritten() override { ++messagesWritten; }
     void connectTimedOut() override {
         record("disconnect");
         if (onDisconnect) onDisconnect();
@@ -240,7 +252,7 @@ private:
 class ProtocolFixture {
 public:
     explicit ProtocolFixture(Edition edition = Edition::A)
-        : engine(clock, link, dialogs, edition, {view, view, view}) {
+        : engine(clock, link, dialogs, edition, {view, view}) {
         view.flags = &engine.flags();
         port.addDevice("/dev/ttyUSB0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
@@ -249,10 +261,7 @@ public:
         });
         // What a disconnect does to the protocol's side.
         view.onDisconnect = [this] {
-            auto& t = engine.timers();
-            t.Timer1->stop();
-            t.intimer->stop();
-            t.sendTimer->stop();
+            for (const char* timer : {"Timer1", "intimer", "sendTimer"}) clock.timer(timer)->stop();
             link.CurrentPort = -1;
             link.Close();
         };
