@@ -74,7 +74,7 @@ void SingleGroupTransfer::Button7Click() {
     const auto path = m_dialogs.getOpenFileName(SingleGroupFile::dialogOptions(m_engine.edition()));
     // The dialog is modal: the connection may have ended meanwhile.
     if (link.generation() != generation) return;
-    if (!path) return;
+    if (!path) return;  // polling runs again as the pause ends
     auto read = m_files.readLines(*path);
     if (!read.ok) {
         dialogPause.end();
