@@ -4,7 +4,9 @@
 # own controls (xdotool), then /proc/<pid>/stat (utime + stime) and VmRSS are
 # sampled once a second for SECONDS seconds.
 # Usage: bench/run_idle_load.sh <a|b> <program> <ampsim> [seconds]
-# Prints "cpu_percent=<% of one core> rss_max_kb=<kB> rss_end_kb=<kB>".
+# Prints "cpu_percent=<% of one core> rss_max_kb=<kB> rss_end_kb=<kB>" and the
+# wake-ups (voluntary context switches of all its threads) per second and per
+# status answer.
 # Takes /tmp/ampdesk-realtime.lock for the whole run.
 set -u
 if [ -z "${AMPDESK_REALTIME_LOCKED:-}" ]; then
@@ -39,9 +41,13 @@ e2e_connect
 pid=$E2E_PROG_PID
 
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Every time a thread of the program sleeps and is woken again counts one
+# voluntary context switch: the wake-ups, whatever woke them.
+wakeups() { cat /proc/"$pid"/task/*/status | awk '/^voluntary_ctxt_switches:/ {n += $2} END {print n}'; }
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 hz=$(getconf CLK_TCK)
 start_ticks=$(ticks)
+start_wakeups=$(wakeups)
 start_ns=$(date +%s%N)
 rss_max=0
 # AMPDESK_PERF_OUT=<file>: also record a profile of the sampled window.
@@ -57,12 +63,15 @@ for _ in $(seq "$duration"); do
 done
 [ -n "$perf_pid" ] && wait "$perf_pid"
 end_ticks=$(ticks)
+end_wakeups=$(wakeups)
 end_ns=$(date +%s%N)
 rss_end=$(rss)
 e2e_no_other_window || e2e_fail "a message appeared while polling"
 e2e_polls_answered $((duration * 2 - 10)) || e2e_fail "the polls were not answered throughout"
 awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
-    -v rmax="$rss_max" -v rend="$rss_end" -v e="$edition" 'BEGIN {
-        printf "edition=%s seconds=%.1f cpu_ticks=%d cpu_percent=%.3f rss_max_kb=%d rss_end_kb=%d\n",
-               e, ns / 1e9, t, 100 * t / hz / (ns / 1e9), rmax, rend }'
+    -v rmax="$rss_max" -v rend="$rss_end" -v e="$edition" -v w=$((end_wakeups - start_wakeups)) 'BEGIN {
+        s = ns / 1e9
+        # two polls a second, each answered once
+        printf "edition=%s seconds=%.1f cpu_ticks=%d cpu_percent=%.3f rss_max_kb=%d rss_end_kb=%d wakeups_per_second=%.1f wakeups_per_reply=%.1f\n",
+               e, s, t, 100 * t / hz / s, rmax, rend, w / s, w / (2 * s) }'
 e2e_log "PASS"

@@ -12,15 +12,15 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
       m_strip(edition, m_editing, m_engine, v.editors, v.protocol),
       m_panels(edition, m_editing, v.panels, m_bands, m_crossover, m_strip),
       m_master(edition, m_editing, m_engine, s.dialogs, v.protocol, m_panels),
-      m_connection(m_engine, s.dialogs, v.connection, v.transfer, std::move(s.ports)),
-      m_presets(m_engine, s.dialogs, v.transfer, m_presetsView),
-      m_singleGroup(m_engine, s.dialogs, v.transfer, s.files, m_presetsView),
-      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files, m_presetsView),
+      m_connection(m_engine, s.dialogs, v.connection, v.transfer, std::move(s.ports),
+                   [this] { closePanel(); }),
+      m_presets(m_engine, s.dialogs, v.transfer, v.presets, [this] { closePanel(); }),
+      m_singleGroup(m_engine, s.dialogs, v.transfer, s.files, [this] { closePanel(); }),
+      m_eightGroups(m_engine, s.dialogs, v.transfer, s.files, [this] { closePanel(); }),
       m_initialData(m_engine, s.dialogs, s.files, v.connection, v.transfer, m_connection),
-      m_idAssignment(m_engine, s.dialogs, v.connection, v.broadcast),
+      m_idAssignment(m_engine, s.dialogs, v.connection, v.broadcast, [this] { closePanel(); }),
       m_search(m_engine, s.dialogs, v.search, m_connection,
-               {[this] { m_panels.ClosePanel(); },
-                [this] { return m_editing.Panel == PanelKind::Search; },
+               {[this] { closePanel(); }, [this] { return m_editing.Panel == PanelKind::Search; },
                 [this] { m_editing.Panel = PanelKind::Search; }}) {
     if (edition == Edition::A)
         m_engine.setBandBypass([this](int row) {
@@ -47,6 +47,19 @@ DeskCore::~DeskCore() = default;
 void DeskCore::parameterBlockArrived() {
     m_singleGroup.parameterBlockArrived();
     m_connection.parameterBlockArrived();
+}
+
+void DeskCore::applyingBlock() {
+    // Edition A's bypass rows start unticked with every block.
+    if (m_edition == Edition::A) m_bands.clearBypassRows();
+}
+
+void DeskCore::blockApplied() {
+    // Edition A shows the master's EQ and delay after every block, as their
+    // buttons would.
+    if (m_edition != Edition::A) return;
+    m_panels.openEqFrame(kSectionMaster);
+    m_panels.RzButton5Click();
 }
 
 void DeskCore::heldBlockReady(const std::string& blockText) {

@@ -13,7 +13,7 @@
 #include "number_fields.h"
 #include "panel_controller.h"
 #include "preset_transfer.h"
-#include "presets_view_relay.h"
+#include "presets_view.h"
 #include "protocol_engine.h"
 #include "search_controller.h"
 #include "single_group_transfer.h"
@@ -44,6 +44,7 @@ struct CoreViews {
     FieldTextView& fields;
     SearchView& search;
     BroadcastView& broadcast;
+    PresetsView& presets;
 };
 
 // All the behaviour of the program without a widget: the protocol engine and
@@ -75,12 +76,12 @@ public:
     SearchController& search() { return m_search; }
     // The progress box and the lock of the window's groups.
     TransferView& transfer() { return m_transfer; }
-    // The preset box, whose adapter comes after the core; null unbinds.
-    void bindPresetsView(PresetsView* view) { m_presetsView.bind(view); }
 
 private:
     // ReplyEvents: each to its owner.
     void parameterBlockArrived() override;
+    void applyingBlock() override;
+    void blockApplied() override;
     void heldBlockReady(const std::string& blockText) override;
     void blockForFile(const std::string& blockLine) override;
     void presetLoadAnswered() override;
@@ -95,6 +96,9 @@ private:
     void linkLost() override;
 
     void registerCommitters();
+    // What edition B does before connecting, switching broadcast mode or a
+    // transfer; edition A's panels stay.
+    void closePanel() { m_panels.ClosePanel(); }
 
     Edition m_edition;
     TransferView& m_transfer;
@@ -106,7 +110,6 @@ private:
     StripEditor m_strip;
     PanelController m_panels;
     MasterEditor m_master;
-    PresetsViewRelay m_presetsView;
     ConnectionController m_connection;
     PresetTransfer m_presets;
     SingleGroupTransfer m_singleGroup;

@@ -14,12 +14,13 @@ constexpr int kClosePauseMs = 50;
 
 ConnectionController::ConnectionController(ProtocolEngine& engine, Dialogs& dialogs,
                                            ConnectionView& view, TransferView& transfer,
-                                           PortSource ports)
+                                           PortSource ports, std::function<void()> closePanel)
     : m_engine(engine),
       m_dialogs(dialogs),
       m_view(view),
       m_transfer(transfer),
       m_ports(std::move(ports)),
+      m_closePanel(std::move(closePanel)),
       m_edition(engine.edition()) {
     auto& s = engine.scheduler();
     m_timer6 = s.createTimer("Timer6", kLockMs, [this] {
@@ -73,7 +74,7 @@ void ConnectionController::connect() {
     const int selected = m_view.selectedPortIndex();
     const bool listed = selected >= 0 && selected < static_cast<int>(m_portNumbers.size());
     link.CurrentPort = listed ? m_portNumbers[static_cast<std::size_t>(selected)] : 0;
-    if (m_edition == Edition::B) m_view.closeEditingPanel();
+    if (m_edition == Edition::B) m_closePanel();
     flags.setPresetLoadPending(false);
     flags.setSearchRunning(false);
     // A source that never answered would otherwise have this connect's block

@@ -22,8 +22,10 @@ public:
     // system cannot be asked (the list then stays as it is).
     using PortSource = std::function<std::optional<std::vector<std::string>>()>;
 
+    // closePanel closes the open editing panel (edition B does on connecting).
     ConnectionController(ProtocolEngine& engine, Dialogs& dialogs, ConnectionView& view,
-                         TransferView& transfer, PortSource ports);
+                         TransferView& transfer, PortSource ports,
+                         std::function<void()> closePanel);
 
     // The toggle: connects when the button reads disconnected, otherwise
     // disconnects. Other operations use it to drop the connection.
@@ -63,6 +65,7 @@ private:
     ConnectionView& m_view;
     TransferView& m_transfer;
     PortSource m_ports;
+    std::function<void()> m_closePanel;
     Edition m_edition;
     std::string m_caption;  // "" until the first use: the design-time caption
     std::vector<std::string> m_portNames;

@@ -31,8 +31,6 @@ public:
     virtual void setInitialDataSourceText(const std::string& text) = 0;
     // Edition A's editors area makes room for the initial-data box.
     virtual void showEditorsArea(bool shown) = 0;
-    // Edition B closes the open editing panel when it connects.
-    virtual void closeEditingPanel() = 0;
 };
 
 }  // namespace ampdesk

@@ -7,8 +7,13 @@
 namespace ampdesk {
 
 IdAssignmentController::IdAssignmentController(ProtocolEngine& engine, Dialogs& dialogs,
-                                               ConnectionView& connection, BroadcastView& view)
-    : m_engine(engine), m_dialogs(dialogs), m_connection(connection), m_view(view) {
+                                               ConnectionView& connection, BroadcastView& view,
+                                               std::function<void()> closePanel)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_connection(connection),
+      m_view(view),
+      m_closePanel(std::move(closePanel)) {
     m_timer2 = engine.scheduler().createTimer("Timer2", 10, [this] {
         m_timer2->stop();
         m_dialogs.showMessage(protocolText(ProtocolText::IdChanged, m_engine.edition()) +
@@ -47,7 +52,7 @@ void IdAssignmentController::Button1Click(const std::string& text) {
 
 void IdAssignmentController::RzButton8Click() {
     const Edition edition = m_engine.edition();
-    if (edition == Edition::B) m_connection.closeEditingPanel();
+    if (edition == Edition::B) m_closePanel();
     const auto toggle =
         BroadcastMode::toggle(m_engine.link().PortOpen(), m_broadcast, m_engine.ids());
     if (toggle.outcome != BroadcastMode::Outcome::Refused) {

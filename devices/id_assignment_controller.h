@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,10 @@ namespace ampdesk {
 // Button1) and switching broadcast mode (RzButton8).
 class IdAssignmentController {
 public:
+    // closePanel closes the open editing panel (edition B does before
+    // switching broadcast mode).
     IdAssignmentController(ProtocolEngine& engine, Dialogs& dialogs, ConnectionView& connection,
-                           BroadcastView& view);
+                           BroadcastView& view, std::function<void()> closePanel);
 
     // Button1 (or Enter in RzEdit2) with the field's text.
     void Button1Click(const std::string& text);
@@ -31,6 +34,7 @@ private:
     Dialogs& m_dialogs;
     ConnectionView& m_connection;
     BroadcastView& m_view;
+    std::function<void()> m_closePanel;
     bool m_broadcast = false;
     std::unique_ptr<Timer> m_timer2;  // 10 ms: the ID-change message, after the pass
 };

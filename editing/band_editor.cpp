@@ -32,7 +32,7 @@ EqBand* BandEditor::bandOfRow(int row) {
 
 void BandEditor::recomputeAndMark(int row) {
     const int flat = m_editing.CurrentSection * kBandsPerChannel + row;
-    m_view.recomputeBand(flat);
+    m_view.recomputeBand(flat, m_engine.state().band(flat));
     m_engine.MarkBand(flat);
 }
 
@@ -73,7 +73,7 @@ void BandEditor::dragHandle(int flatBand, int x, int y) {
     if (const auto* field = findNumberField(FieldColumn::BandGain, row))
         m_fields.setFieldText(
             *field, FormatTableValue(EqGainTable[static_cast<std::size_t>(activeGainIndex(band))]));
-    m_view.recomputeBand(flatBand);
+    m_view.recomputeBand(flatBand, band);
     m_engine.MarkBand(flatBand);
 }
 
@@ -112,6 +112,16 @@ void BandEditor::typeChange(int row, int type) {
     *band = change.band;
     m_fields.setFieldText(*gainField, change.gainText);
     recomputeAndMark(row);
+}
+
+void BandEditor::bypassBoxToggled(int row, bool ticked) {
+    if (row < 0 || row >= kBandsPerChannel) return;
+    m_editing.BandBypass[static_cast<std::size_t>(row)] = ticked;
+}
+
+void BandEditor::clearBypassRows() {
+    m_editing.BandBypass.fill(false);
+    m_view.clearBandBypass();
 }
 
 void BandEditor::bypassBoxClick(int row, bool ticked) {

@@ -35,9 +35,14 @@ public:
     void spinClick(FieldColumn column, int row, SpinDirection direction);
     // The type list of row 0..5 moved to position type (PEQ, LS, HS).
     void typeChange(int row, int type);
+    // Edition A's bypass box of row 0..5 was ticked or unticked, by a click
+    // or otherwise; nothing is redrawn.
+    void bypassBoxToggled(int row, bool ticked);
     // Edition A's bypass box of row 0..5 was clicked: the row's band of the
     // open section is drawn flat (or back) and sent again.
     void bypassBoxClick(int row, bool ticked);
+    // Edition A, before every block: all six rows unticked, without redrawing.
+    void clearBypassRows();
     // A handle of the graph dragged to (x, y) of the plot: the band takes the
     // nearest table frequency and gain there, its row shows them, the graph
     // recomputes it and its message is marked.

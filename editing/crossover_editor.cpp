@@ -34,8 +34,8 @@ void CrossoverEditor::showFrequency(FilterSide side, const std::string& text) {
         m_fields.setFieldText(*field, text);
 }
 
-void CrossoverEditor::update(FilterSide side) {
-    m_view.recomputeCrossover(m_editing.CurrentSection, side);
+void CrossoverEditor::update(FilterSide side, const CrossoverFilter& changed) {
+    m_view.recomputeCrossover(m_editing.CurrentSection, side, changed);
     m_engine.MarkCrossover(m_editing.CurrentSection);
 }
 
@@ -50,7 +50,7 @@ void CrossoverEditor::commitField(const NumberFieldSpec& field, double value) {
     const FieldCommit commit = acceptCrossoverFrequency(value);
     x->FreqIndex = commit.value;
     m_fields.setFieldText(field, commit.text);
-    update(side);
+    update(side, *x);
 }
 
 void CrossoverEditor::spinClick(FilterSide side, SpinDirection direction) {
@@ -60,14 +60,14 @@ void CrossoverEditor::spinClick(FilterSide side, SpinDirection direction) {
     if (!step) return;
     x->FreqIndex = step->value;
     showFrequency(side, step->text);
-    update(side);
+    update(side, *x);
 }
 
 void CrossoverEditor::alignmentChange(FilterSide side, int alignment) {
     CrossoverFilter* x = filter(side);
     if (!x || alignment < 0 || alignment >= kAlignmentCount) return;
     x->Alignment = alignment;
-    update(side);
+    update(side, *x);
 }
 
 }  // namespace ampdesk

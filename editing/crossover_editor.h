@@ -30,7 +30,7 @@ public:
 private:
     CrossoverFilter* filter(FilterSide side);
     void showFrequency(FilterSide side, const std::string& text);
-    void update(FilterSide side);
+    void update(FilterSide side, const CrossoverFilter& changed);
 
     EditingState& m_editing;
     ProtocolEngine& m_engine;

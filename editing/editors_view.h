@@ -11,12 +11,16 @@ class EditorsView {
 public:
     virtual ~EditorsView() = default;
 
-    // The graph renews the curve of flat band 0..23 with its band type and
-    // draws the open section again.
-    virtual void recomputeBand(int flatBand) = 0;
-    // The graph renews one crossover curve of channel 0..3 from the stored
-    // filter: background, the open section's total, its handles.
-    virtual void recomputeCrossover(int channel, FilterSide side) = 0;
+    // The graph renews the curve of flat band 0..23 from band, with its band
+    // type, and draws the open section again.
+    virtual void recomputeBand(int flatBand, const EqBand& band) = 0;
+    // The graph renews one crossover curve of channel 0..3 from filter:
+    // background, the open section's total, its handles.
+    virtual void recomputeCrossover(int channel, FilterSide side,
+                                    const CrossoverFilter& filter) = 0;
+    // Edition A: the six band-bypass boxes unticked without running their
+    // handlers.
+    virtual void clearBandBypass() = 0;
 
     // Band table row 0..5.
     virtual void showBandRow(int row, const std::string& freq, const std::string& q,

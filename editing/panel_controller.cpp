@@ -2,6 +2,11 @@
 
 namespace ampdesk {
 
+void PanelController::setSection(int section) {
+    m_editing.CurrentSection = section;
+    m_view.setGraphSection(section);
+}
+
 void PanelController::ClosePanel() {
     if (m_edition == Edition::A) return;
     auto& e = m_editing;
@@ -24,7 +29,7 @@ void PanelController::ClosePanel() {
             break;
     }
     e.SwitchingEq = 0;
-    e.CurrentSection = kSectionNone;
+    setSection(kSectionNone);
     e.Panel = PanelKind::None;
 }
 
@@ -38,7 +43,7 @@ void PanelController::openEqFrame(int section) {
         e.SwitchingEq = 0;
     }
     e.Panel = PanelKind::Eq;
-    e.CurrentSection = section;
+    setSection(section);
     if (editionB) m_view.showCrossoverBox();
     m_view.markPanelButton(PanelKind::Eq, section, true);
     m_view.setPanelTitles(PanelKind::Eq, section);
@@ -64,7 +69,7 @@ void PanelController::openFloatingPanel(PanelKind kind, int section) {
     }
     if (e.Panel != kind || e.CurrentSection != section) ClosePanel();
     e.Panel = kind;
-    e.CurrentSection = section;
+    setSection(section);
     m_view.markPanelButton(kind, section, true);
     m_view.setPanelTitles(kind, section);
     if (kind == PanelKind::Gain) {
@@ -89,7 +94,7 @@ void PanelController::RzButton5Click() {
     // has to work on the master section now.
     auto& e = m_editing;
     e.Panel = PanelKind::Delay;
-    e.CurrentSection = kSectionMaster;
+    setSection(kSectionMaster);
     m_view.setPanelTitles(PanelKind::Delay, kSectionMaster);
     e.LoadingControls = 1;
     m_strip.fillDelayEditor(kSectionMaster);
@@ -101,7 +106,7 @@ void PanelController::RzButton11Click() {
     auto& e = m_editing;
     if (e.Panel != PanelKind::Temperature || e.CurrentSection != 0) ClosePanel();
     e.Panel = PanelKind::Temperature;
-    e.CurrentSection = 0;
+    setSection(0);
     m_view.markPanelButton(PanelKind::Temperature, 0, true);
     m_view.placeTemperaturePanel();
     m_view.showPanel(PanelKind::Temperature, true);

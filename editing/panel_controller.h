@@ -39,6 +39,9 @@ public:
     void closeBoxClick();
 
 private:
+    // CurrentSection, which the graph follows.
+    void setSection(int section);
+
     Edition m_edition;
     EditingState& m_editing;
     PanelView& m_view;

@@ -26,6 +26,10 @@ public:
     virtual void placeTemperaturePanel() = 0;
     // The graph: background, the section's total as stored, its handles.
     virtual void redrawGraph() = 0;
+    // The section the graph belongs to from now on (kSectionNone: none):
+    // whose total a redraw draws and whose handles a press finds. Nothing is
+    // drawn now.
+    virtual void setGraphSection(int section) = 0;
 };
 
 }  // namespace ampdesk

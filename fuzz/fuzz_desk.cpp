@@ -9,7 +9,7 @@ FuzzDesk::FuzzDesk(Edition edition)
            // No port listed until openLink: the start-up search ends at once
            // and leaves the line alone.
            CoreServices{clock, dialogs, link, files, [this] { return std::optional(m_ports); }},
-           CoreViews{views, views, views, views, views, views, views, views}) {
+           CoreViews{views, views, views, views, views, views, views, views, views}) {
     port.addDevice(kDevice);
     link.setPortResolver([](int n) -> std::optional<std::string> {
         if (n == kPort) return kDevice;

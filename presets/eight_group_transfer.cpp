@@ -18,8 +18,13 @@ constexpr int kNamesPauseMs = 50;
 }  // namespace
 
 EightGroupTransfer::EightGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs,
-                                       TransferView& transfer, FileStore& files, PresetsView& view)
-    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_files(files), m_view(view) {
+                                       TransferView& transfer, FileStore& files,
+                                       std::function<void()> closePanel)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_transfer(transfer),
+      m_files(files),
+      m_closePanel(std::move(closePanel)) {
     auto& s = engine.scheduler();
     m_timer8 = s.createTimer("Timer8", 700, [this] { requestTick(); });
     m_timer9 = s.createTimer("Timer9", 16000, [this] { saveTimedOut(); });
@@ -35,7 +40,7 @@ void EightGroupTransfer::Button4Click() {
     auto& link = m_engine.link();
     if (!link.PortOpen() || m_clickRunning) return;
     const BusyScope busy(m_clickRunning);
-    if (m_engine.edition() == Edition::B) m_view.ClosePanel();
+    if (m_engine.edition() == Edition::B) m_closePanel();
     // Edits go out first: nothing else may come between the requests.
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
     if (!m_engine.pauseOnSameLink(kStartPauseMs)) return;
@@ -106,7 +111,7 @@ void EightGroupTransfer::Button5Click() {
     if (!link.PortOpen() || m_clickRunning || m_timer10->enabled() || m_written != 0) return;
     const BusyScope busy(m_clickRunning);
     const bool editionA = m_engine.edition() == Edition::A;
-    if (!editionA) m_view.ClosePanel();
+    if (!editionA) m_closePanel();
     // Edition B polls no more while the dialog is open.
     auto dialogPause = m_engine.pausePolling(!editionA);
     m_rzMemo1.clear();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs.h"
 #include "file_store.h"
-#include "presets_view.h"
 #include "protocol_engine.h"
 #include "transfer_view.h"
 
@@ -19,8 +19,10 @@ class EightGroupTransfer {
 public:
     static constexpr int kGroups = 20;
 
+    // closePanel closes the open editing panel (edition B does before a
+    // save or a load).
     EightGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
-                       FileStore& files, PresetsView& view);
+                       FileStore& files, std::function<void()> closePanel);
 
     // Save: Timer8 asks for groups 1..20, 700 ms apart; the 20th answer
     // collected opens the save dialog, Timer9 ends the wait after 16 s.
@@ -47,7 +49,7 @@ private:
     Dialogs& m_dialogs;
     TransferView& m_transfer;
     FileStore& m_files;
-    PresetsView& m_view;
+    std::function<void()> m_closePanel;
     int m_requests = 0;  // groups asked for by the save, 0..20
     int m_written = 0;   // groups written by the load, 0..20
     bool m_clickRunning = false;

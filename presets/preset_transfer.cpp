@@ -16,8 +16,12 @@ constexpr int kSavePauseMs = 100;
 }  // namespace
 
 PresetTransfer::PresetTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
-                               PresetsView& view)
-    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_view(view) {
+                               PresetsView& view, std::function<void()> closePanel)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_transfer(transfer),
+      m_view(view),
+      m_closePanel(std::move(closePanel)) {
     const bool editionA = engine.edition() == Edition::A;
     auto& s = engine.scheduler();
     m_timer22 = s.createTimer("Timer22", editionA ? 12000 : 10000, [this] { loadTimedOut(); });
@@ -29,7 +33,7 @@ void PresetTransfer::RzButton9Click() {
     auto& link = m_engine.link();
     if (!link.PortOpen() || m_loadRunning) return;
     const BusyScope busy(m_loadRunning);
-    if (m_engine.edition() == Edition::B) m_view.ClosePanel();
+    if (m_engine.edition() == Edition::B) m_closePanel();
     auto& flags = m_engine.flags();
     flags.setPresetLoadPending(true);
     // The loaded block supersedes the edits still queued; with no entry

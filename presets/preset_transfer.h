@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "dialogs.h"
@@ -16,8 +17,9 @@ namespace ampdesk {
 // then shows the message and asks for the settings).
 class PresetTransfer {
 public:
+    // closePanel closes the open editing panel (edition B does before a load).
     PresetTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
-                   PresetsView& view);
+                   PresetsView& view, std::function<void()> closePanel);
 
     // Load the group chosen in the load list.
     void RzButton9Click();
@@ -47,6 +49,7 @@ private:
     Dialogs& m_dialogs;
     TransferView& m_transfer;
     PresetsView& m_view;
+    std::function<void()> m_closePanel;
     int m_progress = 0;  // 0..10
     bool m_selectOnClick = true;
     std::uint64_t m_loadGeneration = 0;  // the link the load was sent on

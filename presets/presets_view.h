@@ -22,9 +22,6 @@ public:
     // Replaces load-list entry index; the chosen entry stays chosen. An index
     // the list does not have is ignored.
     virtual void setLoadListEntry(int index, const std::string& text) = 0;
-
-    // Edition B: the open editing panel closes before a transfer starts.
-    virtual void ClosePanel() = 0;
 };
 
 }  // namespace ampdesk

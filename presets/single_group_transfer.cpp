@@ -25,8 +25,12 @@ constexpr int kStorePauseMs = 8000;
 
 SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs,
                                          TransferView& transfer, FileStore& files,
-                                         PresetsView& view)
-    : m_engine(engine), m_dialogs(dialogs), m_transfer(transfer), m_files(files), m_view(view) {
+                                         std::function<void()> closePanel)
+    : m_engine(engine),
+      m_dialogs(dialogs),
+      m_transfer(transfer),
+      m_files(files),
+      m_closePanel(std::move(closePanel)) {
     auto& s = engine.scheduler();
     m_fsaveDialog3 =
         createSaveDialogTimer(s, "FSaveDialog3", dialogs, files,
@@ -66,7 +70,7 @@ void SingleGroupTransfer::Button7Click() {
     if (!link.PortOpen() || m_running) return;
     const BusyScope busy(m_running);
     const bool editionA = m_engine.edition() == Edition::A;
-    if (!editionA) m_view.ClosePanel();
+    if (!editionA) m_closePanel();
     // Edition B polls no more while the dialog is open.
     auto dialogPause = m_engine.pausePolling(!editionA);
     m_rzMemo1.clear();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs.h"
 #include "file_store.h"
-#include "presets_view.h"
 #include "protocol_engine.h"
 #include "transfer_view.h"
 
@@ -17,8 +17,9 @@ namespace ampdesk {
 // file written back into the amplifier.
 class SingleGroupTransfer {
 public:
+    // closePanel closes the open editing panel (edition B does before a load).
     SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs, TransferView& transfer,
-                        FileStore& files, PresetsView& view);
+                        FileStore& files, std::function<void()> closePanel);
 
     // Save: asks for the block in use; its answer opens the save dialog.
     void Button6Click();
@@ -47,7 +48,7 @@ private:
     Dialogs& m_dialogs;
     TransferView& m_transfer;
     FileStore& m_files;
-    PresetsView& m_view;
+    std::function<void()> m_closePanel;
     int m_progress = 0;  // 0..10
     bool m_running = false;
     std::uint64_t m_saveGeneration = 0;  // the link the save's request went out on

@@ -11,7 +11,6 @@ BlockApplier::BlockApplier(ProtocolContext& context, SendScheduler& sender)
     : m_ctx(context), m_sender(sender) {}
 
 void BlockApplier::ApplyLiveBlock() {
-    if (m_ctx.edition == Edition::A) m_ctx.view.clearBandBypass();
     decodeAndRefresh(Origin::Live);
 }
 
@@ -19,22 +18,19 @@ void BlockApplier::ApplyBlockText() {
     auto& link = m_ctx.link;
     const bool wasSuspended = link.suspended();
     link.setSuspended(true);
-    if (m_ctx.edition == Edition::A) m_ctx.view.clearBandBypass();
     decodeAndRefresh(Origin::Text);
     link.setSuspended(wasSuspended);
 }
 
 void BlockApplier::decodeAndRefresh(Origin origin) {
     auto& state = m_ctx.state;
+    m_ctx.events.applyingBlock();
     BlockCodec::DecodeBlockText(m_ctx.link.RxHexBuffer, state);
     const int volume = state.Master.Volume;
     const int position = m_ctx.edition == Edition::A ? kVolumeCodeMax - volume : volume;
     m_ctx.view.setMasterVolume(position, VolumeText(volume));
     refreshViews(origin);
-    if (m_ctx.edition == Edition::A) {
-        m_ctx.view.selectMasterEqPanel();
-        m_ctx.view.selectMasterDelayPanel();
-    }
+    m_ctx.events.blockApplied();
     m_sender.ClearQueue();
     m_ctx.link.RxHexBuffer.clear();
 }
@@ -58,10 +54,12 @@ void BlockApplier::refreshViews(Origin origin) {
     view.setMasterPolarityCaption(protocolText(caption, m_ctx.edition));
     // Section order: each channel's crossover, then its six bands.
     for (int c = 0; c < kChannelCount; ++c) {
-        view.recomputeCrossoverCurve(c, FilterSide::HighPass);
-        view.recomputeCrossoverCurve(c, FilterSide::LowPass);
-        for (int j = 0; j < kBandsPerChannel; ++j)
-            view.recomputeBandCurve(kBandsPerChannel * c + j);
+        view.recomputeCrossoverCurve(c, FilterSide::HighPass, state.hpf(c));
+        view.recomputeCrossoverCurve(c, FilterSide::LowPass, state.lpf(c));
+        for (int j = 0; j < kBandsPerChannel; ++j) {
+            const int flat = kBandsPerChannel * c + j;
+            view.recomputeBandCurve(flat, state.band(flat));
+        }
     }
 }
 

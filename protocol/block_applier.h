@@ -8,7 +8,9 @@ class SendScheduler;
 
 // Applies a whole parameter block to DeviceState and the views. The block is
 // the BlockText at the start of RxHexBuffer; afterwards the SendQueue and
-// RxHexBuffer are empty, so nothing the refresh marked is echoed back.
+// RxHexBuffer are empty, so nothing the refresh marked is echoed back. The
+// events applyingBlock and blockApplied come before the decode and after the
+// refresh, for what the rest of the program does with every block.
 class BlockApplier {
 public:
     BlockApplier(ProtocolContext& context, SendScheduler& sender);

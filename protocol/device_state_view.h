@@ -5,6 +5,9 @@
 
 namespace ampdesk {
 
+struct CrossoverFilter;
+struct EqBand;
+
 enum class FilterSide { HighPass, LowPass };
 
 // What the protocol makes the window show, said by intent; how it looks is
@@ -15,9 +18,6 @@ public:
     virtual ~DeviceStateView() = default;
 
     // --- Refresh after a parameter block, in this order ---------------------
-    // Edition A only, before decoding: the six band-bypass rows are cleared
-    // without running their handlers.
-    virtual void clearBandBypass() = 0;
     // The master volume slider at position with its caption; not an edit.
     virtual void setMasterVolume(int position, const std::string& caption) = 0;
     virtual void setOutputInverted(int output, bool inverted) = 0;
@@ -26,14 +26,11 @@ public:
     // Output 2's row while the outputs are bridged, and the bridge button.
     virtual void showBridgeMode(bool bridged) = 0;
     virtual void setMasterPolarityCaption(const std::string& caption) = 0;
-    // Recompute one crossover curve of channel 0..3 (3 = master).
-    virtual void recomputeCrossoverCurve(int channel, FilterSide side) = 0;
-    // Recompute the curve of flat band 0..23.
-    virtual void recomputeBandCurve(int flatBand) = 0;
-    // Edition A: the master EQ panel and then the master delay editor are
-    // selected, as their buttons would.
-    virtual void selectMasterEqPanel() = 0;
-    virtual void selectMasterDelayPanel() = 0;
+    // Recompute one crossover curve of channel 0..3 (3 = master) from filter.
+    virtual void recomputeCrossoverCurve(int channel, FilterSide side,
+                                         const CrossoverFilter& filter) = 0;
+    // Recompute the curve of flat band 0..23 from band.
+    virtual void recomputeBandCurve(int flatBand, const EqBand& band) = 0;
 
     // --- Status and device settings ----------------------------------------
     virtual void setTemperatureText(const std::string& text) = 0;
@@ -49,8 +46,10 @@ public:
     // Port and device ID cannot be changed while connected.
     virtual void disableConnectionLists() = 0;
     // The load list gets exactly these 8 entries; both preset lists select
-    // entry 0 and the save list shows its name.
-    virtual void refillPresetLists(const std::vector<std::string>& loadEntries) = 0;
+    // entry 0 and the name field shows saveName, the name of the save
+    // list's entry 0.
+    virtual void refillPresetLists(const std::vector<std::string>& loadEntries,
+                                   const std::string& saveName) = 0;
 };
 
 }  // namespace ampdesk

@@ -185,7 +185,7 @@ void Dispatcher::namesStep() {
             names[i][c] = static_cast<char>(value ? *value : 0);
         }
     }
-    m_ctx.view.refillPresetLists(PresetList::loadEntries(names));
+    m_ctx.view.refillPresetLists(PresetList::loadEntries(names), PresetList::shownName(names[0]));
     m_ctx.events.namesArrived();
     buffer.clear();
     m_sender.MarkSettingsRequest();

@@ -14,6 +14,12 @@ public:
 
     // A parameter block answer arrived, whatever happens to it next.
     virtual void parameterBlockArrived() = 0;
+    // A block (from the amplifier or a text) is about to be decoded into
+    // DeviceState; nothing of it is shown yet.
+    virtual void applyingBlock() = 0;
+    // The block's values are shown. The send queue is emptied right after,
+    // so nothing the follow-ups mark goes back to the amplifier.
+    virtual void blockApplied() = 0;
     // The block was held for the initial-data copy: blockText is the whole
     // received text, still at the start of RxHexBuffer (the holder drops it).
     virtual void heldBlockReady(const std::string& blockText) = 0;

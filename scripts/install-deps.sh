@@ -11,6 +11,8 @@ packages=(
   fonts-wqy-microhei fonts-liberation
   # the Debian package (cpack) and its test
   dpkg-dev lintian desktop-file-utils
+  # the device server between the network tests and ampsim
+  ser2net
 )
 
 missing=()

@@ -8,6 +8,19 @@
 
 namespace ampdesk {
 
+// Why the last open failed, for a message that says more than "no port".
+enum class OpenFailure {
+    None,
+    NoDevice,        // missing, busy or refusing 9600 8N1 (a serial port says no more)
+    BadAddress,      // a network address that does not parse
+    HostNotFound,    // the name does not resolve
+    Refused,         // nothing listens at the address
+    Unreachable,     // no route to the host
+    TimedOut,        // no answer within the connect time-out
+    InUse,           // the device server closed at once: it serves another client
+    NoComPortOption  // the server refused to let us set the line (RFC 2217)
+};
+
 // The operating-system side of the serial link: one port, opened by device
 // path. Everything is called on the UI thread, and the callbacks come on it.
 class SerialBackend {
@@ -21,6 +34,8 @@ public:
     // Discards both queues and releases the port; harmless when not open.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Why the last open returned false.
+    virtual OpenFailure lastOpenFailure() const { return OpenFailure::NoDevice; }
 
     // Bytes waiting in the input queue; nullopt when the status query fails.
     virtual std::optional<std::size_t> bytesWaiting() = 0;
@@ -32,6 +47,11 @@ public:
     virtual void purgeInput() = 0;
     // Raises or lowers DTR.
     virtual void setDtr(bool on) = 0;
+
+    // While held, arriving bytes wait (in the kernel or the socket) and make
+    // no onReadable call, so a gather pause costs one wake-up, not one per
+    // byte. Releasing takes in what waits, so bytesWaiting counts it.
+    virtual void holdArrivals(bool hold) { (void)hold; }
 
     // onReadable: characters arrived. onFailure: the device failed (for
     // example it vanished). Both may come at any time while the port is open.

@@ -10,6 +10,7 @@ SerialLink::SerialLink(Scheduler& scheduler, SerialBackend& backend)
     : m_scheduler(scheduler), m_backend(backend) {
     m_gather = m_scheduler.createTimer("commNotify", kGatherMs, [this] {
         m_gather->stop();
+        m_backend.holdArrivals(false);
         OnCommNotify();
     });
     m_resolver = [](int port) { return PortList::devicePathForPort(port); };
@@ -66,6 +67,7 @@ void SerialLink::Close() {
     // the UI thread cannot wait for itself.
     m_gather->stop();
     m_notifyFree = true;
+    m_backend.holdArrivals(false);
     m_backend.close();
     m_portOpen = false;
 }
@@ -123,6 +125,8 @@ void SerialLink::onReadable() {
     if (!m_portOpen || m_broken || !m_watcherRunning || !m_notifyFree) return;
     m_notifyFree = false;
     m_gather->start();
+    // The rest of the batch is read when the pause ends, not byte by byte.
+    m_backend.holdArrivals(true);
 }
 
 void SerialLink::onFailure() {
@@ -136,6 +140,7 @@ void SerialLink::breakLink() {
     m_watcherRunning = false;
     m_gather->stop();
     m_notifyFree = true;
+    m_backend.holdArrivals(false);
     m_backend.close();
 }
 

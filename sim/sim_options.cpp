@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <variant>
 
 namespace ampdesk {
 
@@ -71,6 +72,21 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
     };
     const std::map<std::string, Setter> withValue = {
         {"--link", text(o.link)},
+        {"--listen",
+         [&o](const std::string& v) {
+             // A bare port number listens on the loopback address; 0 takes
+             // any free port (the one chosen is printed).
+             if (auto port = inRange(v, 0, 65535)) {
+                 o.listen = NetworkAddress{NetworkScheme::RawTcp, "127.0.0.1",
+                                           static_cast<std::uint16_t>(*port)};
+                 return true;
+             }
+             const auto parsed = parseNetworkAddress(v);
+             const auto* address = std::get_if<NetworkAddress>(&parsed);
+             if (!address || address->scheme != NetworkScheme::RawTcp) return false;
+             o.listen = *address;
+             return true;
+         }},
         {"--ids",
          [&o](const std::string& v) {
              auto ids = parseIds(v);
@@ -127,24 +143,30 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         }
     }
     if (o.help) return o;
-    if (o.link.empty()) {
-        error = "--link PATH is required";
+    if (o.link.empty() && !o.listen) {
+        error = "--link PATH or --listen tcp://HOST:PORT is required";
         return std::nullopt;
     }
     return o;
 }
 
 std::string SimOptions::helpText() {
-    return R"(Usage: ampsim --link PATH [options]
+    return R"(Usage: ampsim --link PATH [--listen tcp://HOST:PORT] [options]
+       ampsim --listen tcp://HOST:PORT [options]
 
-A virtual amplifier (or several on one line) on a pseudo-terminal. The
-programs open PATH like any serial port; ampdesk and ampdesk-b list it when
-PATH is /dev/ttyVA0 or /dev/ttyVA1 (shown as COM9, COM10) or /dev/ttyVA2 to
-/dev/ttyVA9 (COM123 to COM130). Creating links in /dev needs root.
-Stop with Ctrl+C or SIGTERM; the link is removed.
+A virtual amplifier (or several on one line) on a pseudo-terminal, on a TCP
+port as a device server serves one, or on both. The programs open PATH like
+any serial port; ampdesk and ampdesk-b list it when PATH is /dev/ttyVA0 or
+/dev/ttyVA1 (shown as COM9, COM10) or /dev/ttyVA2 to /dev/ttyVA9 (COM123 to
+COM130). Creating links in /dev needs root. Stop with Ctrl+C or SIGTERM; the
+link is removed.
 
 Line and amplifiers:
-  --link PATH             create the link to the pseudo-terminal here (required)
+  --link PATH             create the link to the pseudo-terminal here
+  --listen ADDRESS        serve the line as raw bytes over TCP at ADDRESS,
+                          tcp://HOST:PORT or just PORT (on 127.0.0.1; 0 for
+                          any free port, printed at the start); one client
+                          at a time, a second is refused
   --ids LIST              amplifier IDs on the line, 1..255, comma separated
                           (default 1); each answers only its own ID
   --temperature READING   raw temperature reading reported in the status
@@ -187,8 +209,8 @@ shown ID and wire ID, kind, command, group, section, payload length and
 whether the check byte is right. Frames with a wrong check or end byte and
 unknown commands are ignored (and logged).
 
-Exit status: 0 after SIGTERM or SIGINT, 1 when the pseudo-terminal, the link
-or the dump file cannot be made, 2 for a bad command line.
+Exit status: 0 after SIGTERM or SIGINT, 1 when the pseudo-terminal, the link,
+the listening socket or the dump file cannot be made, 2 for a bad command line.
 )";
 }
 

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "network_address.h"
 #include "sim_faults.h"
 
 namespace ampdesk {
 
 // The command line of the ampsim program.
 struct SimOptions {
-    std::string link;         // where the pseudo-terminal's link goes
+    std::string link;  // where the pseudo-terminal's link goes; empty: none
+    // Where the line is served over raw TCP as well (or instead); one client
+    // at a time.
+    std::optional<NetworkAddress> listen;
     std::vector<int> ids{1};  // one amplifier per ID, 1..255
     std::optional<std::uint16_t> temperatureReading;
     std::optional<std::uint8_t> attenuation;

@@ -1,19 +1,14 @@
 #include "eq_graph.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "control_factory.h"
 #include "crossover_response.h"
-#include "desk_core.h"
 #include "eq_scales.h"
-#include "number_text.h"
 #include "picture_box.h"
-#include "protocol_engine.h"
-#include "tform1.h"
 
 namespace ampdesk {
 
@@ -68,26 +63,26 @@ const std::array<QRgb, 6> EqGraph::kBandColors = {qRgb(255, 252, 0), qRgb(255, 0
                                                   qRgb(0, 252, 255), qRgb(0, 252, 0),
                                                   qRgb(255, 0, 255), qRgb(0, 0, 255)};
 
-EqGraph::EqGraph(TForm1& form) : m_form(form) {
+EqGraph::EqGraph(Controls controls) : m_c(controls) {
     for (int b = 0; b < 24; ++b) m_markers[static_cast<std::size_t>(b)] = DefaultBandMarker(b % 6);
-    m_form.Image5->setBeforePaint([this] { drawPending(); });
+    m_c.plot->setBeforePaint([this] { drawPending(); });
 }
 
 EqGraph::~EqGraph() {
-    m_form.Image5->setBeforePaint({});
+    m_c.plot->setBeforePaint({});
 }
 
 QImage& EqGraph::canvas() {
-    return m_form.Image5->canvas();
+    return m_c.plot->canvas();
 }
 
 const QImage& EqGraph::plot() {
     drawPending();
-    return m_form.Image5->canvas();
+    return m_c.plot->canvas();
 }
 
 void EqGraph::update() {
-    m_form.Image5->update();
+    m_c.plot->update();
 }
 
 void EqGraph::DrawPlotGrid(int width, int height) {
@@ -132,20 +127,21 @@ void EqGraph::ClearPlot() {
 
 void EqGraph::DrawSectionTotal(bool applyBypass) {
     drawPending();
-    const int s = m_form.editing().CurrentSection;
+    const int s = m_section;
     if (s < 0 || s > kSectionMaster) return;
     if (applyBypass) flattenBypassedBands(s);
     drawTotal(s);
 }
 
 void EqGraph::flattenBypassedBands(int s) {
-    if (m_form.edition() != Edition::A || s < 0 || s > kSectionMaster) return;
+    if (s < 0 || s > kSectionMaster) return;
     // A ticked bypass box flattens the stored curve of its band of the
     // section drawn; it stays flat until the band is computed again.
-    const auto& bypassed = m_form.editing().BandBypass;
-    for (int b = 0; b < 6; ++b)
-        if (bypassed[static_cast<std::size_t>(b)])
+    for (int b = 0; b < 6; ++b) {
+        const QCheckBox* box = m_c.bypass[static_cast<std::size_t>(b)];
+        if (box && box->isChecked())
             FlattenCurve(m_curves.BandCurve[static_cast<std::size_t>(s * 6 + b)]);
+    }
 }
 
 void EqGraph::drawTotal(int s) {
@@ -196,23 +192,22 @@ void EqGraph::drawMarkers(int section) {
 void EqGraph::redrawSection() {
     ClearPlot();
     DrawSectionTotal(false);
-    DrawBandMarkers(m_form.editing().CurrentSection);
+    DrawBandMarkers(m_section);
 }
 
-void EqGraph::RecomputeBand(int type) {
+void EqGraph::RecomputeBand(int type, const EqBand& band) {
     const int flat = std::clamp(CurrentBand, 0, 23);
-    const EqBand& band = m_form.state().band(flat);
     BandMarker& marker = m_markers[static_cast<std::size_t>(flat)];
     marker = PlaceBandMarker(band.FreqIndex, gainIndexFor(band, type));
     ComputeBandCurve(static_cast<BandType>(type), marker, band.QIndex,
                      m_curves.BandCurve[static_cast<std::size_t>(flat)]);
-    flattenBypassedBands(m_form.editing().CurrentSection);
+    flattenBypassedBands(m_section);
     requestRedraw();
 }
 
 void EqGraph::requestRedraw() {
     m_redrawPending = true;
-    m_pendingSection = m_form.editing().CurrentSection;
+    m_pendingSection = m_section;
     update();
 }
 
@@ -224,24 +219,21 @@ void EqGraph::drawPending() {
     drawMarkers(m_pendingSection);
 }
 
-void EqGraph::recomputeCrossover(int channel, FilterSide side) {
+void EqGraph::recomputeCrossover(int channel, FilterSide side, const CrossoverFilter& filter) {
     if (channel < 0 || channel > kSectionMaster) return;
     const auto c = static_cast<std::size_t>(channel);
-    const DeviceState& state = m_form.state();
     if (side == FilterSide::HighPass)
-        ComputeHighPassCurve(state.hpf(channel).FreqIndex, state.hpf(channel).Alignment,
-                             m_curves.HighPassCurve[c]);
+        ComputeHighPassCurve(filter.FreqIndex, filter.Alignment, m_curves.HighPassCurve[c]);
     else
-        ComputeLowPassCurve(state.lpf(channel).FreqIndex, state.lpf(channel).Alignment,
-                            m_curves.LowPassCurve[c]);
-    flattenBypassedBands(m_form.editing().CurrentSection);
+        ComputeLowPassCurve(filter.FreqIndex, filter.Alignment, m_curves.LowPassCurve[c]);
+    flattenBypassedBands(m_section);
     requestRedraw();
 }
 
 void EqGraph::Image5MouseDown(int x, int y) {
     // Leaving the field being edited commits it before the drag starts.
-    m_form.bandRows[0].freq->setFocus(Qt::MouseFocusReason);
-    const int s = m_form.editing().CurrentSection;
+    m_c.firstFrequency->setFocus(Qt::MouseFocusReason);
+    const int s = m_section;
     if (s < 0 || s > kSectionMaster) return;
     for (int b = 0; b < 6; ++b) {
         const BandMarker& m = m_markers[static_cast<std::size_t>(s * 6 + b)];

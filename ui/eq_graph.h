@@ -5,12 +5,17 @@
 #include <functional>
 
 #include "band_response.h"
+#include "device_state.h"
 #include "device_state_view.h"
+#include "editing_state.h"
 #include "response_curve.h"
+
+class QCheckBox;
+class QWidget;
 
 namespace ampdesk {
 
-class TForm1;
+class PictureBox;
 
 // The EQ plot Image5: the grid drawn once, the open section's total
 // response, and the six band handles that can be dragged. Every change redraws
@@ -21,7 +26,13 @@ class TForm1;
 // The picture is always what drawing at every recompute would have made.
 class EqGraph {
 public:
-    explicit EqGraph(TForm1& form);
+    struct Controls {
+        PictureBox* plot = nullptr;          // Image5
+        QWidget* firstFrequency = nullptr;   // RzEdit94: a press on the plot focuses it
+        std::array<QCheckBox*, 6> bypass{};  // edition A's bypass boxes; null in edition B
+    };
+
+    explicit EqGraph(Controls controls);
     ~EqGraph();
     EqGraph(const EqGraph&) = delete;
     EqGraph& operator=(const EqGraph&) = delete;
@@ -32,7 +43,7 @@ public:
     void DrawPlotGrid(int width, int height);
     // Copies PlotBackground onto the plot.
     void ClearPlot();
-    // The total response of CurrentSection in red. Edition A first flattens
+    // The total response of the section in red. Edition A first flattens
     // the stored curves of the bands whose bypass box is ticked, unless
     // applyBypass is false (opening a panel draws without that step).
     void DrawSectionTotal(bool applyBypass = true);
@@ -42,15 +53,20 @@ public:
     // panel draws.
     void redrawSection();
 
+    // The section the plot belongs to (0..3, kSectionNone: none): whose
+    // total is drawn and whose handles a press finds. Draws nothing now.
+    void setSection(int section) { m_section = section; }
+    int section() const { return m_section; }
+
     // ---- Curves ----
-    // Places the handle of CurrentBand on its table values, recomputes the
-    // band's curve with the shape of type (0 PEQ, 1 LS, 2 HS), flattens the
-    // bypassed bands of the open section (edition A) and marks the plot for
-    // redrawing.
-    void RecomputeBand(int type);
-    // Recomputes one crossover curve of channel 0..3 from its stored filter
-    // and marks the open section for redrawing, as above.
-    void recomputeCrossover(int channel, FilterSide side);
+    // Places the handle of CurrentBand on the table values of band, which is
+    // that band, recomputes its curve with the shape of type (0 PEQ, 1 LS,
+    // 2 HS), flattens the bypassed bands of the section (edition A) and marks
+    // the plot for redrawing.
+    void RecomputeBand(int type, const EqBand& band);
+    // Recomputes one crossover curve of channel 0..3 from filter and marks
+    // the section for redrawing, as above.
+    void recomputeCrossover(int channel, FilterSide side, const CrossoverFilter& filter);
 
     // ---- Mouse ----
     // Where a held handle was dragged to (plot pixels, each axis kept inside
@@ -90,7 +106,8 @@ private:
     // the section that was open when it was requested.
     void drawPending();
 
-    TForm1& m_form;
+    Controls m_c;
+    int m_section = kSectionNone;
     QImage m_background;
     ResponseCurves m_curves;
     std::array<BandMarker, 24> m_markers;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "control_factory.h"
 #include "typed_key.h"
+#include "window_field_texts.h"
 
 namespace ampdesk {
 
@@ -18,41 +18,24 @@ bool elsewhere(Qt::FocusReason reason) {
 
 }  // namespace
 
-NumberFieldFilter::NumberFieldFilter(QWidget& window) : QObject(&window) {
-    for (const NumberFieldSpec& spec : numberFields()) {
-        auto* e = window.findChild<QLineEdit*>(
-            QString::fromUtf8(spec.name.data(), static_cast<int>(spec.name.size())));
-        if (!e) continue;
-        m_specs[e] = &spec;
-        m_edits[&spec] = e;
-        e->installEventFilter(this);
+NumberFieldFilter::NumberFieldFilter(QWidget& window, NumberFields& fields)
+    : QObject(&window), m_fields(fields) {
+    for (const auto& [spec, edit] : findNumberFields(window)) {
+        m_specs[edit] = spec;
+        edit->installEventFilter(this);
     }
-}
-
-QLineEdit* NumberFieldFilter::edit(const NumberFieldSpec& field) const {
-    const auto it = m_edits.find(&field);
-    return it == m_edits.end() ? nullptr : it->second;
-}
-
-std::string NumberFieldFilter::fieldText(const NumberFieldSpec& field) const {
-    const QLineEdit* e = edit(field);
-    return e ? controls::utf8(e->text()) : std::string();
-}
-
-void NumberFieldFilter::setFieldText(const NumberFieldSpec& field, const std::string& text) {
-    if (QLineEdit* e = edit(field)) e->setText(controls::qstr(text));
 }
 
 bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto it = m_specs.find(watched);
-    if (!m_fields || it == m_specs.end()) return false;
+    if (it == m_specs.end()) return false;
     const NumberFieldSpec& spec = *it->second;
     switch (event->type()) {
         case QEvent::FocusIn:
-            if (!elsewhere(static_cast<QFocusEvent*>(event)->reason())) m_fields->enter(spec);
+            if (!elsewhere(static_cast<QFocusEvent*>(event)->reason())) m_fields.enter(spec);
             return false;
         case QEvent::FocusOut:
-            if (!elsewhere(static_cast<QFocusEvent*>(event)->reason())) m_fields->exit(spec);
+            if (!elsewhere(static_cast<QFocusEvent*>(event)->reason())) m_fields.exit(spec);
             return false;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -61,7 +44,7 @@ bool NumberFieldFilter::eventFilter(QObject* watched, QEvent* event) {
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
             const std::u32string typed = typedCharacters(*key);
             if (typed.empty()) return false;
-            return !m_fields->keyPress(spec, typed.front());
+            return !m_fields.keyPress(spec, typed.front());
         }
         default:
             return false;

@@ -19,7 +19,6 @@
 #include "edition_texts.h"
 #include "eq_graph.h"
 #include "form_builders.h"
-#include "number_field_filter.h"
 #include "picture_box.h"
 #include "scheduler.h"
 #include "spin_buttons.h"
@@ -29,7 +28,9 @@
 #include "window_connection_view.h"
 #include "window_device_state_view.h"
 #include "window_editors_view.h"
+#include "window_field_texts.h"
 #include "window_panel_view.h"
+#include "window_presets_view.h"
 #include "window_search_view.h"
 #include "window_transfer_view.h"
 #include "wire_devices.h"
@@ -73,19 +74,14 @@ TForm1::TForm1(Edition edition, WindowServices services, QWidget* parent)
     setStatusText(texts::kStatusStart.in(edition));
 
     // The behaviour behind the controls, shown through the adapters.
-    m_graph = std::make_unique<EqGraph>(*this);
     createAdapters();
     m_core = std::make_unique<DeskCore>(
         edition,
         CoreServices{m_services.scheduler, m_services.dialogs, m_services.link, m_services.files,
                      m_services.ports},
         CoreViews{*m_deviceStateView, *m_transferView, *m_connectionView, *m_panelView,
-                  *m_editorsView, *m_fieldFilter, *m_deviceViews->search,
-                  *m_deviceViews->broadcast});
-    m_deviceStateView->bind(*m_core);
-    m_connectionView->bind(m_core->panels());
-    m_editorsView->bind(m_core->state());
-    m_fieldFilter->bind(m_core->fields());
+                  *m_editorsView, *m_fieldTexts, *m_deviceViews->search, *m_deviceViews->broadcast,
+                  *m_presetsView});
     connectControls();
 
     // Window creation.
@@ -122,6 +118,10 @@ EditingState& TForm1::editing() const {
 }
 
 void TForm1::createAdapters() {
+    std::array<QCheckBox*, 6> bypass{};
+    for (int r = 0; r < 6; ++r) bypass[static_cast<std::size_t>(r)] = bandRows[r].bypass;
+    m_graph = std::make_unique<EqGraph>(EqGraph::Controls{Image5, bandRows[0].freq, bypass});
+
     std::vector<QWidget*> outputTwoRow;
     const OutputRow& two = outputRows[1];
     for (QWidget* w : std::initializer_list<QWidget*>{two.mute, two.gain, two.eq, two.limiter,
@@ -131,7 +131,6 @@ void TForm1::createAdapters() {
         outputTwoRow, Image1, RzButton7, m_pictures.rowArrow, m_pictures.bridgeArrow});
 
     ProtocolControls pc;
-    for (int r = 0; r < 6; ++r) pc.bypass[static_cast<std::size_t>(r)] = bandRows[r].bypass;
     pc.volume = TrackBar1;
     pc.volumeCaption = Label1;
     for (int k = 0; k < 3; ++k) {
@@ -216,10 +215,13 @@ void TForm1::createAdapters() {
     ec.metres = RzLabel3;
     ec.feet = RzLabel20;
     ec.limiter = {RzComboBox2, RzComboBox3, RzComboBox5};
+    ec.bypass = bypass;
     m_editorsView = std::make_unique<WindowEditorsView>(ec, *m_graph);
 
-    m_fieldFilter = std::make_unique<NumberFieldFilter>(*this);
+    m_fieldTexts = std::make_unique<WindowFieldTexts>(*this);
     m_deviceViews = createDeviceViews(*this);
+    m_presetsView = std::make_unique<WindowPresetsView>(
+        WindowPresetsView::Controls{RzComboBox10, RzComboBox11, RzEdit1});
 }
 
 void TForm1::hideEditingGroupsAtStart() {
@@ -260,49 +262,11 @@ void TForm1::colourBandLabels() {
 }
 
 void TForm1::connectControls() {
-    DeskCore& core = *m_core;
-    PanelController& panels = core.panels();
-    auto onClick = [this](QAbstractButton* b, auto&& handler) {
-        connect(b, &QAbstractButton::clicked, this, handler);
-    };
-    onClick(RzButton4, [&panels] { panels.openEqFrame(kSectionMaster); });
-    onClick(RzButton5, [&panels] { panels.RzButton5Click(); });
-    for (int k = 0; k < 3; ++k) {
-        const OutputRow& row = outputRows[k];
-        onClick(row.eq, [&panels, k] { panels.openEqFrame(k); });
-        onClick(row.gain, [&panels, k] { panels.openFloatingPanel(PanelKind::Gain, k); });
-        onClick(row.delay, [&panels, k] { panels.openFloatingPanel(PanelKind::Delay, k); });
-        onClick(row.limiter, [&panels, k] { panels.openFloatingPanel(PanelKind::Limiter, k); });
-    }
-    if (m_edition == Edition::B) onClick(RzButton11, [&panels] { panels.RzButton11Click(); });
-    for (QAbstractButton* close :
-         {SpeedButton22, SpeedButton17, SpeedButton18, SpeedButton21, SpeedButton4})
-        if (close) onClick(close, [&panels] { panels.closeBoxClick(); });
-    for (int r = 0; r < 6; ++r) {
-        QCheckBox* box = bandRows[r].bypass;
-        if (!box) continue;
-        // The box is the row's model state; only a click redraws and sends.
-        connect(box, &QCheckBox::toggled, this, [&core, r](bool ticked) {
-            core.editing().BandBypass[static_cast<std::size_t>(r)] = ticked;
-        });
-        onClick(box, [&core, box, r] { core.bands().bypassBoxClick(r, box->isChecked()); });
-    }
-
     connect(BTL1, &QAction::triggered, this, [this] { m_form4->exec(); });
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
-    connect(Image5, &PictureBox::mouseDown, this,
-            [this](Qt::MouseButton, int x, int y) { m_graph->Image5MouseDown(x, y); });
-    connect(Image5, &PictureBox::mouseMove, this,
-            [this](Qt::MouseButtons, int x, int y) { m_graph->Image5MouseMove(x, y); });
-    connect(Image5, &PictureBox::mouseUp, this,
-            [this](Qt::MouseButton, int, int) { m_graph->Image5MouseUp(); });
-
-    connectEditorControls(*this, core);
-    onClick(Button3, [&core] { core.connection().Button3Click(); });
-    connect(RzComboBox6, &QComboBox::currentIndexChanged, this,
-            [&core](int index) { core.connection().RzComboBox6Change(index); });
-    connectDevicesControls(*this, core);
-    connectPresetControls(*this, core);
+    connectEditorControls(*this, *m_core);
+    connectDevicesControls(*this, *m_core);
+    connectPresetControls(*this, *m_core);
 }
 
 void TForm1::setStatusText(const QString& text) {

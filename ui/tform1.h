@@ -32,7 +32,6 @@ class ColorButton;
 class DeskCore;
 struct DeviceViews;
 class EqGraph;
-class NumberFieldFilter;
 class PictureBox;
 class ProtocolEngine;
 class SpinButtons;
@@ -43,6 +42,8 @@ class WindowConnectionView;
 class WindowEditorsView;
 class WindowPanelView;
 class WindowDeviceStateView;
+class WindowFieldTexts;
+class WindowPresetsView;
 class WindowTransferView;
 struct DeviceState;
 struct EditingState;
@@ -299,8 +300,9 @@ private:
     std::unique_ptr<WindowConnectionView> m_connectionView;
     std::unique_ptr<WindowPanelView> m_panelView;
     std::unique_ptr<WindowEditorsView> m_editorsView;
-    std::unique_ptr<NumberFieldFilter> m_fieldFilter;
+    std::unique_ptr<WindowFieldTexts> m_fieldTexts;
     std::unique_ptr<DeviceViews> m_deviceViews;
+    std::unique_ptr<WindowPresetsView> m_presetsView;
     std::unique_ptr<DeskCore> m_core;
     TForm4* m_form4 = nullptr;  // a child of the window, which owns it
 };

@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 
 #include "control_factory.h"
-#include "panel_controller.h"
 #include "picture_box.h"
 
 namespace ampdesk {
@@ -67,10 +66,6 @@ void WindowConnectionView::setInitialDataSourceText(const std::string& text) {
 
 void WindowConnectionView::showEditorsArea(bool shown) {
     m_c.editorsArea->setVisible(shown);
-}
-
-void WindowConnectionView::closeEditingPanel() {
-    if (m_panels) m_panels->ClosePanel();
 }
 
 }  // namespace ampdesk

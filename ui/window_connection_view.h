@@ -13,7 +13,6 @@ class QPushButton;
 
 namespace ampdesk {
 
-class PanelController;
 class PictureBox;
 
 // The connection bar, the status bar and the initial-data box as the
@@ -36,7 +35,6 @@ public:
     };
 
     explicit WindowConnectionView(Controls controls) : m_c(std::move(controls)) {}
-    void bind(PanelController& panels) { m_panels = &panels; }
 
     void setConnectButton(const std::string& caption) override;
     void setConnectEnabled(bool enabled) override;
@@ -50,11 +48,9 @@ public:
     void hideInitialDataBox() override;
     void setInitialDataSourceText(const std::string& text) override;
     void showEditorsArea(bool shown) override;
-    void closeEditingPanel() override;
 
 private:
     Controls m_c;
-    PanelController* m_panels = nullptr;
 };
 
 }  // namespace ampdesk

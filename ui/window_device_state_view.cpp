@@ -1,6 +1,5 @@
 #include "window_device_state_view.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,11 +8,8 @@
 
 #include "color_button.h"
 #include "control_factory.h"
-#include "desk_core.h"
-#include "dispatcher.h"
 #include "editing_texts.h"
 #include "eq_graph.h"
-#include "preset_list.h"
 #include "window_bridge_view.h"
 
 namespace ampdesk {
@@ -25,21 +21,13 @@ const QColor kMutedColor(255, 0, 0);
 const QColor kNormalColor(ColorButton::kNormalColor);
 }  // namespace
 
-void WindowDeviceStateView::clearBandBypass() {
-    m_core->editing().BandBypass.fill(false);
-    for (QCheckBox* box : m_c.bypass) {
-        if (!box) continue;
-        const QSignalBlocker quiet(box);
-        box->setChecked(false);
-    }
-}
-
 void WindowDeviceStateView::setMasterVolume(int position, const std::string& caption) {
-    auto& loading = m_core->editing().LoadingControls;
-    loading = 1;
-    m_c.volume->setValue(position);
+    {
+        // Moved by the program, not the user: no volume change to handle.
+        const QSignalBlocker quiet(m_c.volume);
+        m_c.volume->setValue(position);
+    }
     m_c.volumeCaption->setText(qstr(caption));
-    loading = 0;
 }
 
 void WindowDeviceStateView::setOutputInverted(int output, bool inverted) {
@@ -66,27 +54,20 @@ void WindowDeviceStateView::setMasterPolarityCaption(const std::string& caption)
     m_c.masterPolarity->setText(qstr(caption));
 }
 
-void WindowDeviceStateView::recomputeCrossoverCurve(int channel, FilterSide side) {
-    m_graph.recomputeCrossover(channel, side);
+void WindowDeviceStateView::recomputeCrossoverCurve(int channel, FilterSide side,
+                                                    const CrossoverFilter& filter) {
+    m_graph.recomputeCrossover(channel, side, filter);
 }
 
-void WindowDeviceStateView::recomputeBandCurve(int flatBand) {
+void WindowDeviceStateView::recomputeBandCurve(int flatBand, const EqBand& band) {
     // The open section stays open: only the band's curve is renewed, and the
     // plot shows the open section as before.
     const int dragged = m_graph.CurrentBand;
     m_graph.CurrentBand = flatBand;
-    m_graph.RecomputeBand(m_core->state().band(flatBand).BandType);
+    m_graph.RecomputeBand(band.BandType, band);
     // A handle held while the block arrives goes on moving its own band, not
     // the last band the block renewed.
     if (m_graph.DragActive) m_graph.CurrentBand = dragged;
-}
-
-void WindowDeviceStateView::selectMasterEqPanel() {
-    m_core->panels().openEqFrame(kSectionMaster);
-}
-
-void WindowDeviceStateView::selectMasterDelayPanel() {
-    m_core->panels().RzButton5Click();
 }
 
 void WindowDeviceStateView::setTemperatureText(const std::string& text) {
@@ -116,7 +97,8 @@ void WindowDeviceStateView::disableConnectionLists() {
     m_c.ports->setEnabled(false);
 }
 
-void WindowDeviceStateView::refillPresetLists(const std::vector<std::string>& loadEntries) {
+void WindowDeviceStateView::refillPresetLists(const std::vector<std::string>& loadEntries,
+                                              const std::string& saveName) {
     {
         const QSignalBlocker quiet(m_c.loadList);
         m_c.loadList->clear();
@@ -128,7 +110,7 @@ void WindowDeviceStateView::refillPresetLists(const std::vector<std::string>& lo
         m_c.saveList->setCurrentIndex(0);
     }
     // The save list's change shows the name of its group.
-    m_c.presetName->setText(qstr(PresetList::shownName(m_core->engine().presetNames()[0])));
+    m_c.presetName->setText(qstr(saveName));
 }
 
 }  // namespace ampdesk

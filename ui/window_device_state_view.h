@@ -4,7 +4,6 @@
 
 #include "device_state_view.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,13 +12,11 @@ class QSlider;
 namespace ampdesk {
 
 class ColorButton;
-class DeskCore;
 class EqGraph;
 class WindowBridgeView;
 
 // The controls that show what a block, a status or the preset names carry.
 struct ProtocolControls {
-    std::array<QCheckBox*, 6> bypass{};  // edition A; null in edition B
     QSlider* volume = nullptr;
     QLabel* volumeCaption = nullptr;
     std::array<ColorButton*, 3> polarity{};
@@ -43,19 +40,16 @@ public:
     WindowDeviceStateView(const ProtocolControls& controls, EqGraph& graph,
                           WindowBridgeView& bridge)
         : m_c(controls), m_graph(graph), m_bridge(bridge) {}
-    void bind(DeskCore& core) { m_core = &core; }
 
-    void clearBandBypass() override;
     void setMasterVolume(int position, const std::string& caption) override;
     void setOutputInverted(int output, bool inverted) override;
     void setOutputMuted(int output, bool muted) override;
     void setBassCompensation(bool on) override;
     void showBridgeMode(bool bridged) override;
     void setMasterPolarityCaption(const std::string& caption) override;
-    void recomputeCrossoverCurve(int channel, FilterSide side) override;
-    void recomputeBandCurve(int flatBand) override;
-    void selectMasterEqPanel() override;
-    void selectMasterDelayPanel() override;
+    void recomputeCrossoverCurve(int channel, FilterSide side,
+                                 const CrossoverFilter& filter) override;
+    void recomputeBandCurve(int flatBand, const EqBand& band) override;
 
     void setTemperatureText(const std::string& text) override;
     void setAttenuationText(const std::string& text) override;
@@ -64,13 +58,13 @@ public:
     void selectDeviceIdEntry(int index) override;
 
     void disableConnectionLists() override;
-    void refillPresetLists(const std::vector<std::string>& loadEntries) override;
+    void refillPresetLists(const std::vector<std::string>& loadEntries,
+                           const std::string& saveName) override;
 
 private:
     ProtocolControls m_c;
     EqGraph& m_graph;
     WindowBridgeView& m_bridge;
-    DeskCore* m_core = nullptr;
 };
 
 }  // namespace ampdesk

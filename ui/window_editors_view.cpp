@@ -1,5 +1,6 @@
 #include "window_editors_view.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "control_factory.h"
+#include "device_state.h"
 #include "eq_graph.h"
 #include "picture_box.h"
 
@@ -22,14 +24,23 @@ void selectQuietly(QComboBox* list, int index) {
 }
 }  // namespace
 
-void WindowEditorsView::recomputeBand(int flatBand) {
+void WindowEditorsView::recomputeBand(int flatBand, const EqBand& band) {
     if (flatBand < 0 || flatBand >= kFlatBandCount) return;
     m_graph.CurrentBand = flatBand;
-    m_graph.RecomputeBand(m_state->band(flatBand).BandType);
+    m_graph.RecomputeBand(band.BandType, band);
 }
 
-void WindowEditorsView::recomputeCrossover(int channel, FilterSide side) {
-    m_graph.recomputeCrossover(channel, side);
+void WindowEditorsView::recomputeCrossover(int channel, FilterSide side,
+                                           const CrossoverFilter& filter) {
+    m_graph.recomputeCrossover(channel, side, filter);
+}
+
+void WindowEditorsView::clearBandBypass() {
+    for (QCheckBox* box : m_c.bypass) {
+        if (!box) continue;
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
 }
 
 void WindowEditorsView::showBandRow(int row, const std::string& freq, const std::string& q,

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <array>
 
-#include "device_state.h"
 #include "editors_view.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,14 +42,15 @@ public:
         QLabel* metres = nullptr;
         QLabel* feet = nullptr;
         std::array<QComboBox*, 3> limiter{};  // threshold, attack, release
+        std::array<QCheckBox*, 6> bypass{};   // edition A; null in edition B
     };
 
     WindowEditorsView(Controls controls, EqGraph& graph)
         : m_c(std::move(controls)), m_graph(graph) {}
-    void bind(const DeviceState& state) { m_state = &state; }
 
-    void recomputeBand(int flatBand) override;
-    void recomputeCrossover(int channel, FilterSide side) override;
+    void recomputeBand(int flatBand, const EqBand& band) override;
+    void recomputeCrossover(int channel, FilterSide side, const CrossoverFilter& filter) override;
+    void clearBandBypass() override;
     void showBandRow(int row, const std::string& freq, const std::string& q,
                      const std::string& gain, int type) override;
     void showCrossover(const std::string& highPassFreq, int highPassAlignment,
@@ -66,7 +67,6 @@ private:
 
     Controls m_c;
     EqGraph& m_graph;
-    const DeviceState* m_state = nullptr;
 };
 
 }  // namespace ampdesk

@@ -116,4 +116,8 @@ void WindowPanelView::redrawGraph() {
     m_graph.redrawSection();
 }
 
+void WindowPanelView::setGraphSection(int section) {
+    m_graph.setSection(section);
+}
+
 }  // namespace ampdesk

@@ -51,6 +51,7 @@ public:
     void placePanelAtButton(PanelKind kind, int section) override;
     void placeTemperaturePanel() override;
     void redrawGraph() override;
+    void setGraphSection(int section) override;
 
 private:
     QWidget* panel(PanelKind kind) const;

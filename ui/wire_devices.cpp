@@ -90,6 +90,11 @@ void connectDevicesControls(TForm1& form, DeskCore& core) {
     auto onClick = [&form](QAbstractButton* b, auto&& handler) {
         if (b) QObject::connect(b, &QAbstractButton::clicked, &form, handler);
     };
+    ConnectionController& connection = core.connection();
+    onClick(form.Button3, [&connection] { connection.Button3Click(); });
+    QObject::connect(form.RzComboBox6, &QComboBox::currentIndexChanged, &form,
+                     [&connection](int index) { connection.RzComboBox6Change(index); });
+
     SearchController& search = core.search();
     onClick(form.Button8, [&search] { search.Button8Click(); });
     onClick(form.Button2, [&search] { search.Button2Click(); });

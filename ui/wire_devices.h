@@ -20,7 +20,8 @@ struct DeviceViews {
 // Built from the window's controls before the core.
 std::unique_ptr<DeviceViews> createDeviceViews(TForm1& form);
 
-// Search, ID assignment, broadcast, the initial-data box and the version box.
+// The connect button and the device-ID list; search, ID assignment,
+// broadcast, the initial-data box and the version box.
 void connectDevicesControls(TForm1& form, DeskCore& core);
 
 }  // namespace ampdesk

@@ -1,12 +1,15 @@
 #include "wire_editors.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 
 #include "color_button.h"
 #include "desk_core.h"
 #include "eq_graph.h"
+#include "number_field_filter.h"
 #include "picture_box.h"
 #include "spin_buttons.h"
 #include "tform1.h"
@@ -43,8 +46,45 @@ void connectBandTable(TForm1& form, BandEditor& bands) {
         onSpin(form, row.gainSpin,
                [&bands, r](SpinDirection d) { bands.spinClick(FieldColumn::BandGain, r, d); });
         onChange(form, row.type, [&bands, r](int type) { bands.typeChange(r, type); });
+        if (QCheckBox* box = row.bypass) {
+            // The box is the row's model state; only a click redraws and sends.
+            QObject::connect(box, &QCheckBox::toggled, &form,
+                             [&bands, r](bool ticked) { bands.bypassBoxToggled(r, ticked); });
+            onClick(form, box, [&bands, box, r] { bands.bypassBoxClick(r, box->isChecked()); });
+        }
     }
     onClick(form, form.RzButton97, [&bands] { bands.RzButton97Click(); });
+}
+
+// The buttons that open and close the editing panels.
+void connectPanels(TForm1& form, PanelController& panels) {
+    onClick(form, form.RzButton4, [&panels] { panels.openEqFrame(kSectionMaster); });
+    onClick(form, form.RzButton5, [&panels] { panels.RzButton5Click(); });
+    for (int k = 0; k < 3; ++k) {
+        const OutputRow& row = form.outputRows[static_cast<std::size_t>(k)];
+        onClick(form, row.eq, [&panels, k] { panels.openEqFrame(k); });
+        onClick(form, row.gain, [&panels, k] { panels.openFloatingPanel(PanelKind::Gain, k); });
+        onClick(form, row.delay, [&panels, k] { panels.openFloatingPanel(PanelKind::Delay, k); });
+        onClick(form, row.limiter,
+                [&panels, k] { panels.openFloatingPanel(PanelKind::Limiter, k); });
+    }
+    if (form.edition() == Edition::B)
+        onClick(form, form.RzButton11, [&panels] { panels.RzButton11Click(); });
+    for (QAbstractButton* close : {form.SpeedButton22, form.SpeedButton17, form.SpeedButton18,
+                                   form.SpeedButton21, form.SpeedButton4})
+        if (close) onClick(form, close, [&panels] { panels.closeBoxClick(); });
+}
+
+// The plot's mouse to the graph, and the graph's drags to the band editor.
+void connectGraph(TForm1& form, BandEditor& bands) {
+    EqGraph& graph = form.graph();
+    QObject::connect(form.Image5, &PictureBox::mouseDown, &form,
+                     [&graph](Qt::MouseButton, int x, int y) { graph.Image5MouseDown(x, y); });
+    QObject::connect(form.Image5, &PictureBox::mouseMove, &form,
+                     [&graph](Qt::MouseButtons, int x, int y) { graph.Image5MouseMove(x, y); });
+    QObject::connect(form.Image5, &PictureBox::mouseUp, &form,
+                     [&graph](Qt::MouseButton, int, int) { graph.Image5MouseUp(); });
+    graph.onHandleDragged([&bands](int band, int x, int y) { bands.dragHandle(band, x, y); });
 }
 
 void connectCrossoverBox(TForm1& form, CrossoverEditor& crossover) {
@@ -91,9 +131,10 @@ void connectMaster(TForm1& form, MasterEditor& master) {
 }  // namespace
 
 void connectEditorControls(TForm1& form, DeskCore& core) {
+    connectPanels(form, core.panels());
     connectBandTable(form, core.bands());
-    form.graph().onHandleDragged(
-        [&bands = core.bands()](int band, int x, int y) { bands.dragHandle(band, x, y); });
+    connectGraph(form, core.bands());
+    new NumberFieldFilter(form, core.fields());
     connectCrossoverBox(form, core.crossover());
     connectStrip(form, core.strip());
     connectMaster(form, core.master());

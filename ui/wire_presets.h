@@ -6,8 +6,7 @@ class DeskCore;
 class TForm1;
 
 // The preset box (load and save rows, name field) and the file buttons,
-// connected to the core's preset and file transfers. Creates the preset
-// box's adapter as a child of the form and binds it to the core.
+// connected to the core's preset and file transfers.
 void connectPresetControls(TForm1& form, DeskCore& core);
 
 }  // namespace ampdesk

@@ -41,6 +41,8 @@ bool QtSerialBackend::open(const std::string& devicePath) {
 void QtSerialBackend::close() {
     if (!m_port.isOpen() || m_closing) return;
     m_closing = true;
+    m_holding = false;
+    m_port.setReadBufferSize(0);
     m_port.clear();
     m_port.close();
     m_closing = false;
@@ -77,6 +79,25 @@ void QtSerialBackend::purgeInput() {
 
 void QtSerialBackend::setDtr(bool on) {
     if (m_port.isOpen()) m_port.setDataTerminalReady(on);
+}
+
+void QtSerialBackend::holdArrivals(bool hold) {
+    if (hold == m_holding || !m_port.isOpen()) {
+        m_holding = hold && m_port.isOpen();
+        return;
+    }
+    m_holding = hold;
+    if (hold) {
+        // With a one-byte buffer that already holds a byte, the port stops
+        // watching the device until it is read or the limit is lifted.
+        m_port.setReadBufferSize(1);
+        return;
+    }
+    m_port.setReadBufferSize(0);
+    // Take in what the kernel holds now; a poll that finds nothing is not an
+    // error of the port.
+    m_port.waitForReadyRead(0);
+    if (m_port.error() == QSerialPort::TimeoutError) m_port.clearError();
 }
 
 void QtSerialBackend::setListener(std::function<void()> onReadable,

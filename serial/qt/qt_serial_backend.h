@@ -20,11 +20,13 @@ public:
     bool write(const std::uint8_t* data, std::size_t size) override;
     void purgeInput() override;
     void setDtr(bool on) override;
+    void holdArrivals(bool hold) override;
     void setListener(std::function<void()> onReadable, std::function<void()> onFailure) override;
 
 private:
     QSerialPort m_port;
     bool m_closing = false;
+    bool m_holding = false;
     std::function<void()> m_onReadable;
     std::function<void()> m_onFailure;
 };

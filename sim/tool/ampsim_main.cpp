@@ -1,6 +1,7 @@
-// ampsim: virtual amplifiers on a pseudo-terminal, for installers and tests
-// that have no amplifier at hand. The amplifiers themselves live in the
-// ampdesk_sim library; this is only the pseudo-terminal and the event loop.
+// ampsim: virtual amplifiers on a pseudo-terminal or a TCP port, for
+// installers and tests that have no amplifier at hand. The amplifiers
+// themselves live in the ampdesk_sim library; this is only the endpoints and
+// the event loop.
 
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -23,6 +24,7 @@
 #include "pty_endpoint.h"
 #include "qt_scheduler.h"
 #include "sim_options.h"
+#include "tcp_endpoint.h"
 
 using namespace ampdesk;
 
@@ -114,11 +116,15 @@ int main(int argc, char* argv[]) {
     if (!options->quiet)
         line.setLog([logStream](const std::string& text) { *logStream << text << std::endl; });
 
+    const bool onPty = !options->link.empty();
     PtyEndpoint pty;
-    if (!pty.create(options->link, options->force, error)) {
+    if (onPty && !pty.create(options->link, options->force, error)) {
         std::fprintf(stderr, "ampsim: %s\n", error.c_str());
         return 1;
     }
+    auto removeLink = [&] {
+        if (onPty) pty.removeLink();
+    };
 
     // Only frames from the program change an amplifier, so a look after
     // each batch of input is enough; unchanged state is not written again.
@@ -133,7 +139,19 @@ int main(int argc, char* argv[]) {
     };
     if (!dump()) {
         std::fprintf(stderr, "ampsim: cannot write %s\n", options->dumpFile.c_str());
-        pty.removeLink();
+        removeLink();
+        return 1;
+    }
+
+    TcpEndpoint tcp(
+        [&](const std::vector<std::uint8_t>& bytes) {
+            line.receive(bytes);
+            dump();
+        },
+        [&](const std::string& text) { line.note(text); });
+    if (options->listen && !tcp.listen(*options->listen, error)) {
+        std::fprintf(stderr, "ampsim: %s\n", error.c_str());
+        removeLink();
         return 1;
     }
 
@@ -150,18 +168,27 @@ int main(int argc, char* argv[]) {
         });
         if (ev.opened > 0) line.note("-- port opened");
     };
+    // Both ends hear the one line, as two taps on the same wires would.
     line.setSink([&](const std::vector<std::uint8_t>& bytes) {
-        if (pty.clients() == 0) followClients();
-        pty.write(bytes);
+        if (onPty) {
+            if (pty.clients() == 0) followClients();
+            pty.write(bytes);
+        }
+        tcp.write(bytes);
     });
 
-    QSocketNotifier masterReady(pty.masterFd(), QSocketNotifier::Read);
-    QObject::connect(&masterReady, &QSocketNotifier::activated, &app, [&] {
-        followClients();
-        takeInput();
-    });
-    QSocketNotifier clientEvents(pty.watchFd(), QSocketNotifier::Read);
-    QObject::connect(&clientEvents, &QSocketNotifier::activated, &app, [&] { followClients(); });
+    std::unique_ptr<QSocketNotifier> masterReady;
+    std::unique_ptr<QSocketNotifier> clientEvents;
+    if (onPty) {
+        masterReady = std::make_unique<QSocketNotifier>(pty.masterFd(), QSocketNotifier::Read);
+        QObject::connect(masterReady.get(), &QSocketNotifier::activated, &app, [&] {
+            followClients();
+            takeInput();
+        });
+        clientEvents = std::make_unique<QSocketNotifier>(pty.watchFd(), QSocketNotifier::Read);
+        QObject::connect(clientEvents.get(), &QSocketNotifier::activated, &app,
+                         [&] { followClients(); });
+    }
     QSocketNotifier stopRequest(signalFd, QSocketNotifier::Read);
     QObject::connect(&stopRequest, &QSocketNotifier::activated, &app, [&] {
         signalfd_siginfo info{};
@@ -170,14 +197,21 @@ int main(int argc, char* argv[]) {
         app.quit();
     });
 
-    std::printf("ampsim: amplifier ID %s on %s -> %s, %s\n", idList(options->ids).c_str(),
-                options->link.c_str(), pty.slavePath().c_str(),
-                portListName(options->link).c_str());
+    if (onPty)
+        std::printf("ampsim: amplifier ID %s on %s -> %s, %s\n", idList(options->ids).c_str(),
+                    options->link.c_str(), pty.slavePath().c_str(),
+                    portListName(options->link).c_str());
+    if (options->listen)
+        std::printf("ampsim: amplifier ID %s on %s\n", idList(options->ids).c_str(),
+                    tcp.boundAddress().c_str());
     std::fflush(stdout);
 
     app.exec();
-    pty.removeLink();
+    removeLink();
     ::close(signalFd);
-    std::printf("ampsim: stopped, %s removed\n", options->link.c_str());
+    if (onPty)
+        std::printf("ampsim: stopped, %s removed\n", options->link.c_str());
+    else
+        std::printf("ampsim: stopped\n");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "desk_core.h"
 #include "fake_serial_backend.h"
 #include "memory_file_store.h"
+#include "presets_view.h"
 #include "scripted_dialogs.h"
 #include "search_view.h"
 #include "serial_link.h"
@@ -27,7 +28,8 @@ class RecordingViews : public DeviceStateView,
                        public EditorsView,
                        public FieldTextView,
                        public SearchView,
-                       public BroadcastView {
+                       public BroadcastView,
+                       public PresetsView {
 public:
     std::vector<std::string> calls;
     int selectedPort = -1;
@@ -46,24 +48,23 @@ public:
     }
 
     // DeviceStateView
-    void clearBandBypass() override { add("clearBypass"); }
     void setMasterVolume(int p, const std::string& c) override { add("volume " + n(p) + " " + c); }
     void setOutputInverted(int o, bool on) override { add("inverted " + n(o) + b(on)); }
     void setOutputMuted(int o, bool on) override { add("muted " + n(o) + b(on)); }
     void setBassCompensation(bool on) override { add(std::string("bass") + b(on)); }
     void showBridgeMode(bool on) override { add(std::string("bridge") + b(on)); }
     void setMasterPolarityCaption(const std::string& c) override { add("masterPolarity " + c); }
-    void recomputeCrossoverCurve(int c, FilterSide) override { add("crossoverCurve " + n(c)); }
-    void recomputeBandCurve(int f) override { add("bandCurve " + n(f)); }
-    void selectMasterEqPanel() override { add("masterEqPanel"); }
-    void selectMasterDelayPanel() override { add("masterDelayPanel"); }
+    void recomputeCrossoverCurve(int c, FilterSide, const CrossoverFilter&) override {
+        add("crossoverCurve " + n(c));
+    }
+    void recomputeBandCurve(int f, const EqBand&) override { add("bandCurve " + n(f)); }
     void setTemperatureText(const std::string& t) override { add("temperature " + t); }
     void setAttenuationText(const std::string& t) override { add("attenuation " + t); }
     void selectTempSetting(int i) override { add("tempSetting " + n(i)); }
     void setLastLoadedGroupText(const std::string& t) override { add("lastGroup " + t); }
     void selectDeviceIdEntry(int i) override { add("idEntry " + n(i)); }
     void disableConnectionLists() override { add("lists off"); }
-    void refillPresetLists(const std::vector<std::string>& e) override {
+    void refillPresetLists(const std::vector<std::string>& e, const std::string&) override {
         add("presetLists " + n(static_cast<int>(e.size())));
     }
     // TransferView
@@ -98,7 +99,6 @@ public:
     void hideInitialDataBox() override { add("initialData hidden"); }
     void setInitialDataSourceText(const std::string& t) override { add("source " + t); }
     void showEditorsArea(bool on) override { add(std::string("editorsArea") + b(on)); }
-    void closeEditingPanel() override { add("closePanel"); }
     // PanelView
     void showPanel(PanelKind k, bool on) override {
         add("panel " + n(static_cast<int>(k)) + b(on));
@@ -115,9 +115,13 @@ public:
     }
     void placeTemperaturePanel() override { add("placeTemperature"); }
     void redrawGraph() override { add("redraw"); }
+    void setGraphSection(int s) override { add("graphSection " + n(s)); }
     // EditorsView
-    void recomputeBand(int f) override { add("recomputeBand " + n(f)); }
-    void recomputeCrossover(int c, FilterSide) override { add("recomputeCrossover " + n(c)); }
+    void recomputeBand(int f, const EqBand&) override { add("recomputeBand " + n(f)); }
+    void recomputeCrossover(int c, FilterSide, const CrossoverFilter&) override {
+        add("recomputeCrossover " + n(c));
+    }
+    void clearBandBypass() override { add("clearBypass"); }
     void showBandRow(int r, const std::string& f, const std::string& q, const std::string& g,
                      int t) override {
         add("row " + n(r) + " " + f + " " + q + " " + g + " " + n(t));
@@ -145,6 +149,14 @@ public:
     void setBroadcastLayout(bool on) override { add(std::string("broadcastLayout") + b(on)); }
     void setBroadcastButtonOn(bool on) override { add(std::string("broadcastButton") + b(on)); }
     // selectDeviceIdEntry is DeviceStateView's and BroadcastView's alike.
+    // PresetsView: entry 0 of both lists chosen and no name, as the box
+    // reads before the names come; changes go nowhere.
+    int loadListIndex() const override { return 0; }
+    int saveListIndex() const override { return 0; }
+    std::string presetName() const override { return {}; }
+    void setPresetName(const std::string&) override {}
+    void selectWholePresetName() override {}
+    void setLoadListEntry(int, const std::string&) override {}
 
     // FieldTextView
     std::string fieldText(const NumberFieldSpec& f) const override {
@@ -173,7 +185,7 @@ inline void finishStartupSearch(VirtualClock& clock, DeskCore& core) {
 struct CoreFixture {
     explicit CoreFixture(Edition edition)
         : core(edition, CoreServices{clock, dialogs, link, files, [this] { return ports; }},
-               CoreViews{views, views, views, views, views, views, views, views}) {
+               CoreViews{views, views, views, views, views, views, views, views, views}) {
         port.addDevice("/dev/ttyVA0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
             if (n == 9) return "/dev/ttyVA0";

@@ -132,6 +132,44 @@ TEST(CoreSeamsA, ATickedBypassRowSendsItsMasterBandFlat) {
     EXPECT_EQ(f.amplifier->liveBlock()[(29 + 2) * 8 + 2], 150);
 }
 
+// The core's follow-ups of every block: edition A unticks its bypass rows
+// before the block is decoded, and selects the master's EQ panel and then its
+// delay editor once the block is shown. Edition B does neither.
+TEST_P(CoreSeams, EditionAClearsTheBypassRowsBeforeABlockAndSelectsTheMasterPanelsAfter) {
+    f.core.bands().bypassBoxToggled(2, true);
+    f.connect();  // the connect's block
+    const auto& calls = f.views.calls;
+    auto first = [&](const std::string& prefix, std::size_t from = 0) {
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].rfind(prefix, 0) == 0) return i;
+        return calls.size();
+    };
+    const std::size_t volume = first("volume ");
+    const std::size_t lastCurve = first("bandCurve 23");
+    ASSERT_LT(volume, lastCurve);
+    if (editionA()) {
+        EXPECT_EQ(first("clearBypass"), volume - 1);
+        EXPECT_EQ(f.core.editing().BandBypass, (std::array<bool, 6>{}));
+        const std::vector<std::string> after(calls.begin() + static_cast<long>(lastCurve) + 1,
+                                             calls.end());
+        auto at = [&](const std::string& call) {
+            return std::find(after.begin(), after.end(), call) - after.begin();
+        };
+        // The EQ panel of the master, drawn; then the delay editor.
+        EXPECT_EQ(at("graphSection 3"), 0);
+        EXPECT_LT(at("panelButton 0 3 on"), at("redraw"));
+        EXPECT_LT(at("redraw"), at("titles 2 3"));
+        EXPECT_LT(at("titles 2 3"), static_cast<long>(after.size()));
+        EXPECT_EQ(f.core.editing().Panel, PanelKind::Delay);
+        EXPECT_EQ(f.core.editing().CurrentSection, kSectionMaster);
+    } else {
+        EXPECT_FALSE(f.views.has("clearBypass"));
+        EXPECT_TRUE(f.core.editing().BandBypass[2]);
+        EXPECT_FALSE(f.views.has("redraw"));
+        EXPECT_EQ(f.core.editing().Panel, PanelKind::None);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, CoreSeams, ::testing::Values(Edition::A, Edition::B),
                          editionName);
 

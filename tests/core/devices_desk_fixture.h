@@ -16,6 +16,7 @@
 #include "files_texts.h"
 #include "memory_file_store.h"
 #include "port_listing.h"
+#include "presets_view.h"
 
 namespace ampdesk::test {
 
@@ -26,7 +27,8 @@ class FakeDeviceViews : public ConnectionView,
                         public BroadcastView,
                         public PanelView,
                         public EditorsView,
-                        public FieldTextView {
+                        public FieldTextView,
+                        public PresetsView {
 public:
     explicit FakeDeviceViews(const VirtualClock& clock) : m_clock(clock) {}
 
@@ -75,7 +77,6 @@ public:
     void hideInitialDataBox() override { initialDataBox = false; }
     void setInitialDataSourceText(const std::string& t) override { sourceText = t; }
     void showEditorsArea(bool shown) override { editorsArea = shown; }
-    void closeEditingPanel() override { note("closePanel"); }
 
     // SearchView
     void showSearchProgress(bool shown) override { searchProgress = shown; }
@@ -98,8 +99,10 @@ public:
     void placePanelAtButton(PanelKind, int) override {}
     void placeTemperaturePanel() override {}
     void redrawGraph() override {}
-    void recomputeBand(int) override {}
-    void recomputeCrossover(int, FilterSide) override {}
+    void setGraphSection(int) override {}
+    void recomputeBand(int, const EqBand&) override {}
+    void recomputeCrossover(int, FilterSide, const CrossoverFilter&) override {}
+    void clearBandBypass() override {}
     void showBandRow(int, const std::string&, const std::string&, const std::string&,
                      int) override {}
     void showCrossover(const std::string&, int, const std::string&, int) override {}
@@ -110,6 +113,12 @@ public:
     void showLimiter(int, int, int) override {}
     std::string fieldText(const NumberFieldSpec&) const override { return {}; }
     void setFieldText(const NumberFieldSpec&, const std::string&) override {}
+    int loadListIndex() const override { return 0; }
+    int saveListIndex() const override { return 0; }
+    std::string presetName() const override { return {}; }
+    void setPresetName(const std::string&) override {}
+    void selectWholePresetName() override {}
+    void setLoadListEntry(int, const std::string&) override {}
 
 private:
     void note(const std::string& what) { log.emplace_back(m_clock.now(), what); }
@@ -148,7 +157,7 @@ public:
         });
         core = std::make_unique<DeskCore>(
             edition, CoreServices{clock, dialogs, link, files, [this] { return portNames; }},
-            CoreViews{protocol, protocol, views, views, views, views, views, views});
+            CoreViews{protocol, protocol, views, views, views, views, views, views, views});
         core->connection().fillPortList();
     }
 

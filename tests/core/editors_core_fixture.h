@@ -49,10 +49,10 @@ public:
     }
 
     // EditorsView
-    void recomputeBand(int flatBand) override {
+    void recomputeBand(int flatBand, const EqBand&) override {
         calls.push_back("band " + std::to_string(flatBand));
     }
-    void recomputeCrossover(int channel, FilterSide side) override {
+    void recomputeCrossover(int channel, FilterSide side, const CrossoverFilter&) override {
         calls.push_back("crossover " + std::to_string(channel) +
                         (side == FilterSide::HighPass ? " HP" : " LP"));
     }
@@ -83,6 +83,7 @@ public:
         texts["RzEdit18"] = ms;
         calls.push_back("delay " + std::to_string(position) + " " + ms + " " + metres + " " + feet);
     }
+    void clearBandBypass() override {}
     void showLimiter(int t, int a, int r) override {
         calls.push_back("limiter " + std::to_string(t) + " " + std::to_string(a) + " " +
                         std::to_string(r));
@@ -99,6 +100,7 @@ public:
     void placePanelAtButton(PanelKind, int) override {}
     void placeTemperaturePanel() override {}
     void redrawGraph() override {}
+    void setGraphSection(int) override {}
 
     // ConnectionView
     void setConnectButton(const std::string&) override {}
@@ -113,7 +115,6 @@ public:
     void hideInitialDataBox() override {}
     void setInitialDataSourceText(const std::string&) override {}
     void showEditorsArea(bool) override {}
-    void closeEditingPanel() override {}
 };
 
 // One section write (or settings write) as it left the port.
@@ -133,7 +134,8 @@ public:
           core(edition,
                CoreServices{clock, dialogs, link, files,
                             [] { return std::optional<std::vector<std::string>>{}; }},
-               CoreViews{protocol, protocol, views, views, views, views, devices, devices}) {
+               CoreViews{protocol, protocol, views, views, views, views, devices, devices,
+                         devices}) {
         port.addDevice("/dev/ttyUSB0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
             if (n == 1) return "/dev/ttyUSB0";

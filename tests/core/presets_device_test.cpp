@@ -157,6 +157,8 @@ TEST_P(PresetsDeviceTest, LoadingTheLastEntryRecallsGroupEight) {
     stored[0] = 0x42;
     amp.setStoredGroup(8, stored);
     presets.loadIndex = 7;
+    // An open editing panel, which edition B closes for the load.
+    core->panels().openFloatingPanel(PanelKind::Gain, 0);
     view.clear();
     const auto from = written.size();
     core->presets().RzButton9Click();
@@ -166,7 +168,7 @@ TEST_P(PresetsDeviceTest, LoadingTheLastEntryRecallsGroupEight) {
     EXPECT_EQ(toHex(requests[0].bytes),
               "A5A5A500A208280000008"
               "2AA");
-    EXPECT_EQ(presets.panelsClosed, edition() == Edition::B ? 1 : 0);
+    EXPECT_EQ(core->editing().Panel, edition() == Edition::B ? PanelKind::None : PanelKind::Gain);
     EXPECT_TRUE(view.has("showProgress transfer"));
     EXPECT_TRUE(view.has("lock"));
     EXPECT_TRUE(core->engine().flags().presetLoadPending());

@@ -28,7 +28,6 @@ public:
     std::string name;
     std::vector<std::string> loadEntries = std::vector<std::string>(8);
     int wholeNameSelections = 0;
-    int panelsClosed = 0;
 
     int loadListIndex() const override { return loadIndex; }
     int saveListIndex() const override { return saveIndex; }
@@ -39,7 +38,6 @@ public:
         if (index >= 0 && index < static_cast<int>(loadEntries.size()))
             loadEntries[static_cast<std::size_t>(index)] = text;
     }
-    void ClosePanel() override { ++panelsClosed; }
 };
 
 // The whole core on the virtual clock, talking over a fake port to the
@@ -65,8 +63,7 @@ public:
             edition(),
             CoreServices{clock, dialogs, link, files,
                          [] { return std::optional<std::vector<std::string>>({"COM3"}); }},
-            CoreViews{view, view, quiet, quiet, quiet, quiet, quiet, quiet});
-        core->bindPresetsView(&presets);
+            CoreViews{view, view, quiet, quiet, quiet, quiet, quiet, quiet, presets});
         finishStartupSearch(clock, *core);
     }
 

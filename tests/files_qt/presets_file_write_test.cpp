@@ -8,7 +8,6 @@
 #include "../protocol/protocol_test_support.h"
 #include "eight_group_transfer.h"
 #include "file_size_limit.h"
-#include "presets_view_relay.h"
 #include "qt_file_store.h"
 
 namespace ampdesk::test {
@@ -18,7 +17,7 @@ namespace {
 // file seam, when the write cannot be completed.
 class EightGroupWriteTest : public testing::TestWithParam<Edition> {
 protected:
-    EightGroupWriteTest() : p(GetParam()), transfer(p.engine, p.dialogs, p.view, files, presets) {}
+    EightGroupWriteTest() : p(GetParam()), transfer(p.engine, p.dialogs, p.view, files, [] {}) {}
 
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -54,7 +53,6 @@ protected:
     QTemporaryDir dir;
     ProtocolFixture p;
     QtFileStore files;
-    PresetsViewRelay presets;
     EightGroupTransfer transfer;
 };
 

@@ -33,17 +33,18 @@ protected:
     }
 };
 
+// Between the two events, which the core follows up (edition A's bypass rows
+// and master panels, see the core's tests).
 TEST_P(BlockApplierTest, WorkedExampleRefreshesEveryViewInOrder) {
     f.connect();
     applyLive(workedExampleBlock());
-    std::vector<std::string> expected;
-    if (editionA()) expected.push_back("untick");
+    std::vector<std::string> expected{"applying block"};
     expected.push_back(editionA() ? "slider 0 0.0 dB" : "slider 301 0.0 dB");
     expected = concat(expected, {"polarity 0 +", "polarity 1 +", "polarity 2 +", "mute 0 off",
                                  "mute 1 off", "mute 2 off", "bass off", "bridge off"});
     expected.push_back(editionA() ? "masterPolarity 相位 +" : "masterPolarity +");
     expected = concat(expected, curveCalls());
-    if (editionA()) expected = concat(expected, {"masterEqPanel", "masterDelayPanel"});
+    expected.push_back("block applied");
     EXPECT_EQ(f.view.texts(), expected);
     EXPECT_TRUE(f.rx().empty());
     EXPECT_EQ(f.engine.state().Outputs[1].Gain, 200);
@@ -120,7 +121,9 @@ TEST_P(BlockApplierTest, BlockTextRefreshQueuesNothingAndRestoresPortOpen) {
     EXPECT_TRUE(f.link.PortOpen());
     ASSERT_FALSE(portOpenSeen.empty());
     EXPECT_EQ(std::count(portOpenSeen.begin(), portOpenSeen.end(), true), 0);
-    EXPECT_EQ(f.view.texts().front(), editionA() ? "untick" : "slider 301 0.0 dB");
+    ASSERT_GE(f.view.texts().size(), 2u);
+    EXPECT_EQ(f.view.texts()[0], "applying block");
+    EXPECT_EQ(f.view.texts()[1], editionA() ? "slider 0 0.0 dB" : "slider 301 0.0 dB");
     EXPECT_EQ(f.view.named("masterPolarity"),
               std::vector<std::string>{editionA() ? "masterPolarity Pol(-)" : "masterPolarity -"});
     for (int type = 1; type <= SendScheduler::kQueueSize; ++type)
@@ -132,7 +135,7 @@ TEST_P(BlockApplierTest, BlockTextRefreshQueuesNothingAndRestoresPortOpen) {
 TEST_P(BlockApplierTest, BlockTextAfterTheLinkClosedLeavesPortOpenFalse) {
     f.connect();
     f.view.onCall = [&](const std::string& what) {
-        if (what == "masterEqPanel" || what == "bridge off") f.link.Close();
+        if (what == "block applied" || what == "bridge off") f.link.Close();
     };
     f.engine.applyBlockText(toHex(blockAnswer(workedExampleBlock())));
     EXPECT_FALSE(f.link.PortOpen());

@@ -140,7 +140,6 @@ public:
     void clear() { calls.clear(); }
 
     // DeviceStateView
-    void clearBandBypass() override { record("untick"); }
     void setMasterVolume(int position, const std::string& caption) override {
         record("slider " + std::to_string(position) + " " + caption);
     }
@@ -155,13 +154,13 @@ public:
     void setMasterPolarityCaption(const std::string& caption) override {
         record("masterPolarity " + caption);
     }
-    void recomputeCrossoverCurve(int channel, FilterSide side) override {
+    void recomputeCrossoverCurve(int channel, FilterSide side, const CrossoverFilter&) override {
         record("crossover " + std::to_string(channel) +
                (side == FilterSide::HighPass ? " HP" : " LP"));
     }
-    void recomputeBandCurve(int flatBand) override { record("band " + std::to_string(flatBand)); }
-    void selectMasterEqPanel() override { record("masterEqPanel"); }
-    void selectMasterDelayPanel() override { record("masterDelayPanel"); }
+    void recomputeBandCurve(int flatBand, const EqBand&) override {
+        record("band " + std::to_string(flatBand));
+    }
     void setTemperatureText(const std::string& text) override { record("temperature " + text); }
     void setAttenuationText(const std::string& text) override { record("attenuation " + text); }
     void selectTempSetting(int index) override { record("tempSetting " + std::to_string(index)); }
@@ -170,7 +169,7 @@ public:
         record("deviceIdList " + std::to_string(index));
     }
     void disableConnectionLists() override { record("disableLists"); }
-    void refillPresetLists(const std::vector<std::string>& entries) override {
+    void refillPresetLists(const std::vector<std::string>& entries, const std::string&) override {
         std::string all;
         for (const auto& e : entries) all += (all.empty() ? "" : "|") + e;
         record("presetLists " + all);
@@ -194,6 +193,9 @@ public:
 
     // ReplyEvents
     void parameterBlockArrived() override { record("event block"); }
+    // Not "event ...": these frame every applied block.
+    void applyingBlock() override { record("applying block"); }
+    void blockApplied() override { record("block applied"); }
     void heldBlockReady(const std::string& blockText) override {
         record("event held");
         held = blockText;

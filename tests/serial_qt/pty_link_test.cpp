@@ -97,6 +97,23 @@ TEST_F(PtyLinkTest, AFrameSplitOverBatchesIsAssembled) {
     EXPECT_EQ(dispatches, 2);
 }
 
+// The bytes of an answer come one at a time at 9600 baud; while the gather
+// pause runs they wait in the kernel, and its end takes all of them in.
+TEST_F(PtyLinkTest, AnAnswerTricklingInIsOneBatch) {
+    Bytes answer;
+    for (int i = 0; i < 20; ++i) answer.push_back(static_cast<std::uint8_t>(0xF0 + i % 16));
+    for (std::uint8_t b : answer) {
+        farEndSends({b});
+        scheduler.pumpWait(1);
+    }
+    waitFor([&] { return dispatches >= 1; });
+    EXPECT_EQ(dispatches, 1);
+    EXPECT_EQ(link.RxHexBuffer.size(), 40u);
+    scheduler.pumpWait(120);
+    EXPECT_EQ(dispatches, 1);
+    EXPECT_EQ(link.RxHexBuffer.size(), 40u);
+}
+
 TEST_F(PtyLinkTest, FarEndVanishingBreaksTheLinkWithoutACrash) {
     ::close(master);
     master = -1;

@@ -1,11 +1,14 @@
 // The ampsim program on a real pseudo-terminal. Real time, so few tests and
 // generous limits; everything else is tested in-process on the virtual clock.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +124,22 @@ class Client {
 public:
     explicit Client(const fs::path& link) {
         m_fd = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    }
+    // A client of the TCP port instead.
+    explicit Client(std::uint16_t tcpPort) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(tcpPort);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) close();
+    }
+    // True when the other end closed the connection within the time.
+    bool closedByPeer(std::chrono::milliseconds limit = kPatience) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(limit.count())) <= 0) return false;
+        std::uint8_t b;
+        return ::read(m_fd, &b, 1) <= 0;
     }
     ~Client() { close(); }
     bool isOpen() const { return m_fd >= 0; }
@@ -351,6 +370,77 @@ TEST_F(AmpsimProgram, CommandLineAndLinkSafety) {
         EXPECT_TRUE(fs::is_character_file(link));
         EXPECT_EQ(sim.stop(), 0);
     }
+}
+
+TEST_F(AmpsimProgram, ServesTheLineOverTcpBesideThePseudoTerminal) {
+    Ampsim sim(dir);
+    ASSERT_EQ(sim.start({"--link", link.string(), "--listen", "0", "--ids", "1,5", "--log",
+                         (dir / "log").string()}),
+              -1)
+        << sim.err();
+    const auto out = sim.out();
+    const auto at = out.find("on tcp://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << out;
+    const auto port = static_cast<std::uint16_t>(std::stoi(out.substr(at + 19)));
+
+    Client tcp(port);
+    ASSERT_TRUE(tcp.isOpen());
+    tcp.send(DeviceFrame::statusRequest(4).bytes());
+    EXPECT_EQ(tcp.receive(20), statusOf(5));
+    // A broadcast frame, 0xFF and all, reaches the amplifiers unchanged.
+    tcp.send(DeviceFrame::sectionWrite(0xFF, 0x0A, 0, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0}).bytes());
+
+    // One client at a time: the second is closed at once, the first goes on.
+    Client second(port);
+    EXPECT_TRUE(second.closedByPeer());
+    tcp.send(DeviceFrame::statusRequest(0).bytes());
+    EXPECT_EQ(tcp.receive(20), statusOf(1));
+
+    // The pseudo-terminal serves the same line meanwhile.
+    Client serial(link);
+    ASSERT_TRUE(serial.isOpen());
+    serial.send(DeviceFrame::statusRequest(4).bytes());
+    EXPECT_EQ(serial.receive(20), statusOf(5));
+    EXPECT_EQ(tcp.receive(20), statusOf(5));  // both taps hear the answer
+
+    // Once the first client leaves, the next one is served.
+    tcp.close();
+    const auto deadline = Clock::now() + kPatience;
+    bool served = false;
+    while (!served && Clock::now() < deadline) {
+        Client next(port);
+        if (!next.isOpen()) break;
+        next.send(DeviceFrame::statusRequest(0).bytes());
+        served = next.receive(20, std::chrono::milliseconds(500)) == statusOf(1);
+    }
+    EXPECT_TRUE(served);
+
+    EXPECT_EQ(sim.stop(SIGTERM), 0) << sim.err();
+    const auto log = readText(dir / "log");
+    EXPECT_NE(log.find("client connected from 127.0.0.1"), std::string::npos) << log;
+    EXPECT_NE(log.find("refused a second client"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find(
+            "RX id all (wire FF) A1 write   cmd 0A section      group 0 section 0 len 8 check ok"),
+        std::string::npos)
+        << log;
+}
+
+TEST_F(AmpsimProgram, ListensWithoutALinkAndRefusesAPortInUse) {
+    Ampsim first(dir);
+    ASSERT_EQ(first.start({"--listen", "0", "--quiet"}), -1) << first.err();
+    const auto out = first.out();
+    const auto at = out.find("on tcp://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string port = out.substr(at + 19, out.find('\n', at) - at - 19);
+    Client tcp(static_cast<std::uint16_t>(std::stoi(port)));
+    tcp.send(DeviceFrame::statusRequest(0).bytes());
+    EXPECT_EQ(tcp.receive(20), statusOf(1));
+
+    Ampsim second(dir / "..");
+    EXPECT_EQ(second.start({"--listen", port, "--quiet"}), 1);
+    EXPECT_EQ(first.stop(), 0);
+    EXPECT_NE(first.out().find("ampsim: stopped"), std::string::npos);
 }
 
 }  // namespace

@@ -83,6 +83,27 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_TRUE(o->faults.corruptCheck);
 }
 
+TEST(SimOptions, ListensInsteadOfOrBesideTheLink) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string link;
+        std::string listen;
+    };
+    const std::vector<Case> cases = {
+        {{"--listen", "4001"}, "", "tcp://127.0.0.1:4001"},
+        {{"--listen", "tcp://0.0.0.0:23"}, "", "tcp://0.0.0.0:23"},
+        {{"--link", "/tmp/x", "--listen=tcp://[::1]:4001"}, "/tmp/x", "tcp://[::1]:4001"},
+    };
+    for (const auto& c : cases) {
+        auto o = parse(c.args);
+        ASSERT_TRUE(o) << testing::PrintToString(c.args);
+        EXPECT_EQ(o->link, c.link);
+        ASSERT_TRUE(o->listen);
+        EXPECT_EQ(o->listen->text(), c.listen);
+    }
+    EXPECT_FALSE(parse({"--link", "/tmp/x"})->listen);
+}
+
 TEST(SimOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {},                             // no link
@@ -99,6 +120,10 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
         {"--link", "x", "--fast=1"},  // a flag takes no value
         {"--link", "x", "--colour"},
         {"--link", "x", "--dump", ""},
+        {"--listen", "rfc2217://127.0.0.1:4001"},  // served as raw bytes only
+        {"--listen", "tcp://127.0.0.1"},
+        {"--listen", "70000"},
+        {"--listen", "tcp://"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -117,7 +142,7 @@ TEST(SimOptions, HelpNeedsNoLinkAndDocumentsEveryOption) {
           "--delay", "--fast",   "--block",        "--log",          "--dump",
           "--quiet", "--force",  "--silent-after", "--drop-command", "--fault-command",
           "--late",  "--chunk ", "--chunk-gap",    "--noise",        "--corrupt-check",
-          "--help",  "COM9",     "SIGTERM"})
+          "--help",  "COM9",     "SIGTERM",        "--listen"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

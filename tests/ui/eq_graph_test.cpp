@@ -37,7 +37,7 @@ protected:
         band.FreqIndex = freqIndex;
         band.PeakGain = peakGain;
         graph.CurrentBand = 18 + b;
-        graph.RecomputeBand(band.BandType);
+        graph.RecomputeBand(band.BandType, band);
     }
     // The column where the total is drawn at each x, from the stored curves.
     int totalRow(int x) const {
@@ -111,8 +111,8 @@ TEST_F(GraphA, FlatTotalOnTheZeroRowBendsAtTheLowPassOffPosition) {
         }
     }
     // Both filters off, alignment 0; bands at 0 dB.
-    w.graph().recomputeCrossover(3, FilterSide::HighPass);
-    w.graph().recomputeCrossover(3, FilterSide::LowPass);
+    w.graph().recomputeCrossover(3, FilterSide::HighPass, w.state().hpf(3));
+    w.graph().recomputeCrossover(3, FilterSide::LowPass, w.state().lpf(3));
     for (int x = 42; x <= 700; ++x) {
         ASSERT_EQ(totalRow(x), 86) << x;
         if (clear(x)) {
@@ -132,7 +132,7 @@ TEST_F(GraphA, PaintingAfterRecomputesShowsTheFullRedraw) {
     setMasterBand(2, 100, 150);
     setMasterBand(3, 140, 90);
     graph.CurrentBand = 3;  // an output band: stored, not drawn
-    graph.RecomputeBand(0);
+    graph.RecomputeBand(0, w.state().band(3));
     const QImage shown =
         static_cast<PictureBox*>(image)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     graph.redrawSection();
@@ -200,7 +200,7 @@ TEST_F(GraphA, ShelfBandsDragTheirShelfGain) {
     EqBand& band = w.state().band(22);
     band.BandType = 2;
     graph.CurrentBand = 22;
-    graph.RecomputeBand(2);
+    graph.RecomputeBand(2, band);
     press(image, QPoint(marker(22).x, marker(22).y));
     moveTo(image, QPoint(marker(22).x, 150));
     EXPECT_EQ(band.ShelfGain, YToGainIndex(150));

@@ -130,6 +130,18 @@ TEST_F(PanelsB, OpeningAPanelClosesTheOpenOne) {
     }
 }
 
+// The graph draws and hit-tests the section the editors work on, whichever
+// panel set it.
+TEST_F(PanelsB, TheGraphFollowsTheOpenSection) {
+    EXPECT_EQ(w.graph().section(), kSectionNone);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             w.RzButton47, w.RzButton44, w.RzButton5, w.SpeedButton18, w.RzButton11, w.RzButton53,
+             w.RzButton4, w.SpeedButton22}) {
+        b->click();
+        EXPECT_EQ(w.graph().section(), w.editing().CurrentSection) << b->objectName().toStdString();
+    }
+}
+
 TEST_F(PanelsB, CloseBoxesCloseTheirPanel) {
     w.RzButton43->click();
     w.SpeedButton21->click();
