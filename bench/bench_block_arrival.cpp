@@ -97,7 +97,7 @@ struct ConnectedWindow {
         // From here the line is quiet but for the blocks fed in; polling would
         // only add its own traffic to the measured time.
         answering = false;
-        form->engine().timers().stopPollingAndScan();
+        form->engine().stopPollingAndScan();
     }
 
     VirtualClock clock;

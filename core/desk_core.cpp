@@ -5,7 +5,7 @@ namespace ampdesk {
 DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
     : m_edition(edition),
       m_transfer(v.transfer),
-      m_engine(s.scheduler, s.link, s.dialogs, edition, {v.protocol, v.transfer, *this}),
+      m_engine(s.scheduler, s.link, s.dialogs, edition, {v.protocol, *this}),
       m_fields(m_editing, v.fields),
       m_bands(m_editing, m_engine, v.editors, v.fields, v.transfer),
       m_crossover(m_editing, m_engine, v.editors, v.fields),
@@ -23,7 +23,7 @@ DeskCore::DeskCore(Edition edition, CoreServices s, CoreViews v)
                {[this] { closePanel(); }, [this] { return m_editing.Panel == PanelKind::Search; },
                 [this] { m_editing.Panel = PanelKind::Search; }}) {
     if (edition == Edition::A)
-        m_engine.sender().setBandBypass([this](int row) {
+        m_engine.setBandBypass([this](int row) {
             return row >= 0 && row < 6 && m_editing.BandBypass[static_cast<std::size_t>(row)];
         });
     registerCommitters();
@@ -62,8 +62,8 @@ void DeskCore::blockApplied() {
     m_panels.RzButton5Click();
 }
 
-void DeskCore::heldBlockReady() {
-    m_initialData.heldBlockReady();
+void DeskCore::heldBlockReady(const std::string& blockText) {
+    m_initialData.heldBlockReady(blockText);
 }
 
 void DeskCore::blockForFile(const std::string& blockLine) {
@@ -74,6 +74,10 @@ void DeskCore::presetLoadAnswered() {
     m_presets.presetLoadAnswered();
 }
 
+void DeskCore::storedGroupArrived(const std::string& blockLine) {
+    m_eightGroups.storedGroupArrived(blockLine);
+}
+
 void DeskCore::storedGroupsCollected() {
     m_eightGroups.storedGroupsCollected();
 }
@@ -82,12 +86,20 @@ void DeskCore::namesArrived() {
     m_connection.namesArrived();
 }
 
+void DeskCore::statusAnswered() {
+    m_search.statusAnswered();
+}
+
 void DeskCore::idChangeAcknowledged() {
     m_idAssignment.idChangeAcknowledged();
 }
 
 void DeskCore::presetSaveAcknowledged() {
     m_presets.presetSaveAcknowledged();
+}
+
+void DeskCore::messageWritten() {
+    m_bands.messageWritten();
 }
 
 void DeskCore::connectTimedOut() {

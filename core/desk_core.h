@@ -18,6 +18,7 @@
 #include "search_controller.h"
 #include "single_group_transfer.h"
 #include "strip_editor.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
 
@@ -81,13 +82,16 @@ private:
     void parameterBlockArrived() override;
     void applyingBlock() override;
     void blockApplied() override;
-    void heldBlockReady() override;
+    void heldBlockReady(const std::string& blockText) override;
     void blockForFile(const std::string& blockLine) override;
     void presetLoadAnswered() override;
+    void storedGroupArrived(const std::string& blockLine) override;
     void storedGroupsCollected() override;
     void namesArrived() override;
+    void statusAnswered() override;
     void idChangeAcknowledged() override;
     void presetSaveAcknowledged() override;
+    void messageWritten() override;
     void connectTimedOut() override;
     void linkLost() override;
 

@@ -1,6 +1,5 @@
 #include "connection_controller.h"
 
-#include "device_frame.h"
 #include "devices_texts.h"
 #include "port_list.h"
 
@@ -89,7 +88,7 @@ void ConnectionController::connect() {
                              WindowGroup::EqFrame, WindowGroup::BandTable});
     // Whatever still runs from before (a transfer's late restart) would poll
     // into the handshake and wipe its answers.
-    m_engine.timers().stopPollingAndScan();
+    m_engine.stopPollingAndScan();
     m_engine.ClearQueue();
     if (link.PortOpen()) {
         link.Close();
@@ -102,8 +101,7 @@ void ConnectionController::connect() {
         return;
     }
     link.StartWatcher();
-    auto& ids = m_engine.ids();
-    if (ids.broadcast()) {
+    if (m_engine.ids().broadcast()) {
         m_view.enableConnectionLists(false);
         const bool yes =
             m_dialogs.askYesNo(devicesText(DevicesText::BroadcastQuestion, m_edition),
@@ -119,9 +117,7 @@ void ConnectionController::connect() {
         m_view.showInitialDataBox();
         if (m_edition == Edition::A) m_view.showEditorsArea(false);
     } else {
-        link.TxBytes.clear();
-        sendFrame(link, DeviceFrame::blockRequest(ids.DeviceId));
-        m_engine.timers().chcon->start();
+        m_engine.startHandshake();
         m_chcon112->start();
         m_chcon188->start();
     }
@@ -131,7 +127,6 @@ void ConnectionController::connect() {
 
 void ConnectionController::disconnect() {
     auto& link = m_engine.link();
-    auto& t = m_engine.timers();
     lockButton();
     m_view.hideInitialDataBox();
     m_view.showEditorsArea(true);
@@ -147,13 +142,11 @@ void ConnectionController::disconnect() {
     }
     // With the send cycle: a send under way would restart polling on the
     // closed link, and its polls would spoil the next handshake.
-    t.stopPollingAndScan();
+    m_engine.endConnection();
     m_engine.flags().setInitialData(false);
     m_engine.flags().setIdChangeAckPending(false);
-    t.chcon->stop();
     m_chcon112->stop();
     m_chcon188->stop();
-    link.TxBytes.clear();
     link.CurrentPort = -1;
     m_engine.scheduler().pumpWait(kClosePauseMs);
     link.Close();

@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "protocol_engine.h"
 #include "scheduler.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
 

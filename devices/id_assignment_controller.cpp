@@ -13,7 +13,18 @@ IdAssignmentController::IdAssignmentController(ProtocolEngine& engine, Dialogs& 
       m_dialogs(dialogs),
       m_connection(connection),
       m_view(view),
-      m_closePanel(std::move(closePanel)) {}
+      m_closePanel(std::move(closePanel)) {
+    m_timer2 = engine.scheduler().createTimer("Timer2", 10, [this] {
+        m_timer2->stop();
+        m_dialogs.showMessage(protocolText(ProtocolText::IdChanged, m_engine.edition()) +
+                              std::to_string(m_engine.ids().ShownId));
+    });
+}
+
+void IdAssignmentController::idChangeAcknowledged() {
+    m_engine.flags().setIdChangeAckPending(false);
+    m_timer2->start();
+}
 
 void IdAssignmentController::Button1Click(const std::string& text) {
     const Edition edition = m_engine.edition();
@@ -34,7 +45,7 @@ void IdAssignmentController::Button1Click(const std::string& text) {
     // The write is built for the address in use and goes out now, after what
     // was marked before; it moves the program to the new address and selects
     // it in the list.
-    m_engine.sender().writeSettingsNext();
+    m_engine.writeSettingsNext();
     ids = plan.idsAfter;
     if (plan.listIndex) m_view.selectDeviceIdEntry(*plan.listIndex);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "broadcast_view.h"
@@ -25,8 +26,8 @@ public:
     void RzButton8Click();
     bool broadcastOn() const { return m_broadcast; }
 
-    // The amplifier took the new ID; the protocol shows the message.
-    void idChangeAcknowledged() { m_engine.flags().setIdChangeAckPending(false); }
+    // The amplifier took the new ID: Timer2 shows the message.
+    void idChangeAcknowledged();
 
 private:
     ProtocolEngine& m_engine;
@@ -35,6 +36,7 @@ private:
     BroadcastView& m_view;
     std::function<void()> m_closePanel;
     bool m_broadcast = false;
+    std::unique_ptr<Timer> m_timer2;  // 10 ms: the ID-change message, after the pass
 };
 
 }  // namespace ampdesk

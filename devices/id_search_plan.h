@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "device_frame.h"
-#include "operation_flags.h"
+#include "search_hit_table.h"
 
 namespace ampdesk {
 

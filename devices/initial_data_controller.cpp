@@ -59,12 +59,9 @@ void InitialDataController::Button10Click(const std::string& text) {
     }
     startCopying(*m_timer333);
     m_timer332->start();
-    auto& link = m_engine.link();
     m_engine.flags().setInitialData(true);
     m_sourceId = *shown - 1;
-    link.RxHexBuffer.clear();
-    link.TxBytes.clear();
-    sendFrame(link, DeviceFrame::blockRequest(static_cast<std::uint8_t>(m_sourceId)));
+    m_engine.requestFrame(DeviceFrame::blockRequest(static_cast<std::uint8_t>(m_sourceId)));
 }
 
 void InitialDataController::startCopying(Timer& progressTimer) {
@@ -97,11 +94,12 @@ void InitialDataController::noReply() {
     m_dialogs.showMessage(devicesText(DevicesText::InitialDataNoReply, m_edition));
 }
 
-void InitialDataController::heldBlockReady() {
+void InitialDataController::heldBlockReady(const std::string& blockText) {
     m_engine.flags().setInitialData(false);
+    m_heldBlock = blockText;
     // The block is taken: left in the buffer, the next batch would see it
     // again as an ordinary block answer.
-    m_engine.link().RxHexBuffer.clear();
+    m_engine.clearLineBuffers();
     m_trunon1->start();
 }
 
@@ -116,9 +114,8 @@ void InitialDataController::copyHeldBlock() {
 void InitialDataController::Button11Click() {
     auto& link = m_engine.link();
     if (!link.PortOpen()) return;
-    m_engine.timers().stopPollingAndScan();
-    auto& held = m_engine.data().HeldBlockText;
-    held.clear();
+    m_engine.stopPollingAndScan();
+    m_heldBlock.clear();
     const auto generation = link.generation();
     const auto path = m_dialogs.getOpenFileName(SingleGroupFile::dialogOptions(m_edition));
     // The dialog is modal: a line that dropped meanwhile gets no copy, and
@@ -136,7 +133,7 @@ void InitialDataController::Button11Click() {
         m_dialogs.showMessage(filesText(FilesText::FileDamaged, m_edition));
         return;
     }
-    held = contents.blockText;
+    m_heldBlock = contents.blockText;
     startCopying(*m_timer342);
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Drop);
     if (!writeHeldBlockTwice(kHeaderPauseMs)) return;
@@ -148,39 +145,26 @@ void InitialDataController::SpeedButton3Click() {
     m_connection.Button3Click();
 }
 
-bool InitialDataController::pause(int ms, std::uint64_t generation) {
-    m_engine.scheduler().pumpWait(ms);
-    return m_engine.link().generation() == generation && m_engine.link().PortOpen();
-}
-
 bool InitialDataController::writeHeldBlockTwice(int secondHeaderPauseMs) {
-    auto& link = m_engine.link();
-    auto& sender = m_engine.sender();
-    const auto generation = link.generation();
+    // Every pause is measured against the link the copy began on.
+    const auto generation = m_engine.link().generation();
     const auto status = DeviceFrame::statusRequest(ConnectionIds::kBroadcast);
     constexpr int inUse = SendScheduler::kSettingsInUse;
-    if (!pause(kStatusPauseMs, generation)) return false;
-    sendFrame(link, status);
-    if (!pause(kStatusPauseMs, generation)) return false;
-    sendFrame(link, status);
-    if (!pause(kStatusPauseMs, generation)) return false;
-    sender.WriteBlockHeader(inUse);
-    if (!pause(kHeaderPauseMs, generation)) return false;
-    sender.WriteBlockPayload(inUse);
-    if (!pause(kSecondWritePauseMs, generation)) return false;
-    sender.WriteBlockHeader(inUse);
-    if (!pause(secondHeaderPauseMs, generation)) return false;
-    sender.WriteBlockPayload(inUse);
-    return true;
+    if (!m_engine.pauseOnSameLink(kStatusPauseMs, generation)) return false;
+    m_engine.sendFrame(status);
+    if (!m_engine.pauseOnSameLink(kStatusPauseMs, generation)) return false;
+    m_engine.sendFrame(status);
+    if (!m_engine.pauseOnSameLink(kStatusPauseMs, generation)) return false;
+    if (!m_engine.writeBlock(inUse, m_heldBlock, kHeaderPauseMs, generation)) return false;
+    if (!m_engine.pauseOnSameLink(kSecondWritePauseMs, generation)) return false;
+    return m_engine.writeBlock(inUse, m_heldBlock, secondHeaderPauseMs, generation);
 }
 
 void InitialDataController::applyHeldBlock(std::uint64_t generation) {
-    auto& link = m_engine.link();
-    link.RxHexBuffer = m_engine.data().HeldBlockText;
-    m_engine.ApplyBlockText();
-    link.RxHexBuffer.clear();
+    m_engine.applyBlockText(m_heldBlock);
+    m_engine.scheduler().pumpWait(kSecondWritePauseMs);
     // Broadcast: nobody answers polls, so only the send scheduler runs.
-    if (pause(kSecondWritePauseMs, generation)) m_engine.timers().sendTimer->start();
+    m_engine.resumeScanOnSameLink(generation);
 }
 
 }  // namespace ampdesk

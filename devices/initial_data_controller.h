@@ -31,8 +31,8 @@ public:
     // SpeedButton3: closing the box drops the connection.
     void SpeedButton3Click();
 
-    // The source amplifier's block is in HeldBlockText.
-    void heldBlockReady();
+    // The source amplifier's block was held: the copy takes it.
+    void heldBlockReady(const std::string& blockText);
     // The source ID (wire address) last asked for.
     int sourceId() const { return m_sourceId; }
 
@@ -46,7 +46,6 @@ private:
     // Two status requests, then the held block twice to the broadcast
     // address. False when the link was closed or replaced during a pause.
     bool writeHeldBlockTwice(int secondHeaderPauseMs);
-    bool pause(int ms, std::uint64_t generation);
     // Shows the held block and lets the send scheduler run again.
     void applyHeldBlock(std::uint64_t generation);
 
@@ -59,6 +58,7 @@ private:
     Edition m_edition;
     int m_sourceId = 0;
     int m_progress = 0;
+    std::string m_heldBlock;            // HeldBlockText: the BlockText being copied
     std::unique_ptr<Timer> m_trunon1;   // 10 ms: the copy, after the pass that held the block
     std::unique_ptr<Timer> m_timer332;  // 1500 ms: the source did not answer
     std::unique_ptr<Timer> m_timer333;  // 300 ms: progress of a copy from an amplifier

@@ -51,6 +51,10 @@ void SearchController::closeResultClick() {
     m_view.showResultPanel(false);
 }
 
+void SearchController::statusAnswered() {
+    m_searchHits.markAnswer(m_engine.link().CurrentPort, m_probeId);
+}
+
 void SearchController::run(SearchKind kind) {
     auto& flags = m_engine.flags();
     const IdSearchPlan plan(kind, m_connection.PortNumbers());
@@ -61,7 +65,7 @@ void SearchController::run(SearchKind kind) {
     m_view.setSearchProgress(0);
     m_view.showSearchProgress(true);
     flags.setSearchRunning(true);
-    plan.clearHits(flags.SearchHits);
+    plan.clearHits(m_searchHits);
     for (const auto& port : plan.ports()) {
         m_engine.scheduler().processPending();
         if (m_cancel) break;
@@ -91,10 +95,8 @@ void SearchController::probePort(const IdSearchPlan& plan, const SearchPort& por
         if (m_cancel) break;
         scheduler.pumpWait(plan.pauseBeforeProbeMs());
         if (lost()) return;
-        link.RxHexBuffer.clear();
-        link.TxBytes.clear();
-        sendFrame(link, IdSearchPlan::probeFrame(j));
-        m_engine.flags().ProbeId = j;
+        m_engine.requestFrame(IdSearchPlan::probeFrame(j));
+        m_probeId = j;
         m_view.setSearchProgress(plan.progress(port.k, j));
         probed = true;
     }
@@ -108,10 +110,9 @@ void SearchController::finish(SearchKind kind) {
     auto& link = m_engine.link();
     auto& flags = m_engine.flags();
     link.CurrentPort = -1;
-    m_view.showSearchResult(SearchResult::fromHits(flags.SearchHits, kind, m_edition));
+    m_view.showSearchResult(SearchResult::fromHits(m_searchHits, kind, m_edition));
     if (link.PortOpen()) link.Close();
-    link.RxHexBuffer.clear();
-    link.TxBytes.clear();
+    m_engine.clearLineBuffers();
     m_view.showSearchProgress(false);
     m_view.setSearchProgress(0);
     flags.setSearchRunning(false);

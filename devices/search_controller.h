@@ -7,14 +7,15 @@
 #include "dialogs.h"
 #include "id_search_plan.h"
 #include "protocol_engine.h"
+#include "search_hit_table.h"
 #include "search_view.h"
 
 namespace ampdesk {
 
 // The device-ID search: the quick search once at start-up (Timer124) and the
 // full search on demand, probing every listed port from the last entry to
-// the first. The loop keeps the window responsive between probes; replies
-// mark SearchHits in the dispatcher.
+// the first. The loop keeps the window responsive between probes; the
+// status answers heard meanwhile mark SearchHits.
 class SearchController {
 public:
     // The editing panels the result panel shares its place with (edition B).
@@ -38,6 +39,10 @@ public:
 
     bool running() const { return m_running; }
 
+    // A status answer came while the search runs: it counts for the ID
+    // probed last on the port in use.
+    void statusAnswered();
+
 private:
     void run(SearchKind kind);
     // Probes the wire IDs of one port until done, cancelled or the port fails.
@@ -52,6 +57,8 @@ private:
     Edition m_edition;
     bool m_cancel = false;
     bool m_running = false;
+    int m_probeId = 0;  // ProbeId: the wire ID probed last
+    SearchHitTable m_searchHits;
     std::unique_ptr<Timer> m_timer124;  // 10 ms after start: the quick search
 };
 

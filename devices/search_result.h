@@ -5,7 +5,7 @@
 
 #include "edition.h"
 #include "id_search_plan.h"
-#include "operation_flags.h"
+#include "search_hit_table.h"
 
 namespace ampdesk {
 

@@ -9,6 +9,13 @@
 
 namespace ampdesk {
 
+namespace {
+// A band reset sends six messages; the bar moves 16 % with each, so it ends
+// at 96 % just before the box goes.
+constexpr int kResetMessages = 6;
+constexpr int kResetPercentPerMessage = 16;
+}  // namespace
+
 void BandEditor::LoadBandEditors() {
     if (!m_editing.sectionValid()) return;
     for (int r = 0; r < kBandsPerChannel; ++r) {
@@ -124,15 +131,19 @@ void BandEditor::bypassBoxClick(int row, bool ticked) {
     recomputeAndMark(row);
 }
 
-void BandEditor::RzButton97Click() {
-    if (!m_engine.link().PortOpen() || !m_editing.sectionValid()) return;
-    m_transfer.showProgressBox(ProgressKind::BandReset);
+std::vector<WindowGroup> BandEditor::resetGroups() const {
     std::vector<WindowGroup> groups{WindowGroup::EqFrame, WindowGroup::Strip,
                                     WindowGroup::ConnectionBar, WindowGroup::FileBox};
     if (m_engine.edition() == Edition::A) groups.push_back(WindowGroup::BandTable);
-    m_transfer.disableGroups(groups);
-    // The send scheduler counts the six messages, moves the bar and unlocks.
-    m_engine.flags().startResetProgress();
+    return groups;
+}
+
+void BandEditor::RzButton97Click() {
+    if (!m_engine.link().PortOpen() || !m_editing.sectionValid()) return;
+    m_transfer.showProgressBox(ProgressKind::BandReset);
+    m_transfer.disableGroups(resetGroups());
+    // The six messages move the bar as they go out; the last one unlocks.
+    startResetProgress();
     for (int r = 0; r < kBandsPerChannel; ++r) {
         setActiveGainIndex(*bandOfRow(r), kEqGainIndexFlat);
         recomputeAndMark(r);
@@ -140,6 +151,21 @@ void BandEditor::RzButton97Click() {
     for (int r = 0; r < kBandsPerChannel; ++r)
         if (const NumberFieldSpec* f = findNumberField(FieldColumn::BandGain, r))
             m_fields.setFieldText(*f, "0");
+}
+
+void BandEditor::startResetProgress() {
+    m_resetProgress = true;
+    m_resetMessages = 0;
+}
+
+void BandEditor::messageWritten() {
+    if (!m_resetProgress) return;
+    const int sent = ++m_resetMessages;
+    m_transfer.setProgressBar(kResetPercentPerMessage * sent);
+    if (sent < kResetMessages) return;
+    m_resetProgress = false;
+    m_transfer.hideProgressBox();
+    m_transfer.enableGroups(resetGroups());
 }
 
 }  // namespace ampdesk

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "editing_state.h"
 #include "editors_view.h"
 #include "field_steps.h"
 #include "field_table.h"
 #include "number_fields.h"
 #include "protocol_engine.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
 
@@ -47,16 +50,25 @@ public:
     // RzButton97: every gain of the open section to 0 dB, with the progress
     // box up until the six messages are out. Only while connected.
     void RzButton97Click();
+    // The reset's progress: the next six messages of the send queue move the
+    // bar 16 % each; the sixth hides the box and frees the groups.
+    void startResetProgress();
+    bool resetProgress() const { return m_resetProgress; }
+    // A message of the send queue went out.
+    void messageWritten();
 
 private:
     EqBand* bandOfRow(int row);
     void recomputeAndMark(int row);
+    std::vector<WindowGroup> resetGroups() const;
 
     EditingState& m_editing;
     ProtocolEngine& m_engine;
     EditorsView& m_view;
     FieldTextView& m_fields;
     TransferView& m_transfer;
+    bool m_resetProgress = false;
+    int m_resetMessages = 0;  // counted since the reset began
 };
 
 }  // namespace ampdesk

@@ -36,7 +36,7 @@ void CrossoverEditor::showFrequency(FilterSide side, const std::string& text) {
 
 void CrossoverEditor::update(FilterSide side, const CrossoverFilter& changed) {
     m_view.recomputeCrossover(m_editing.CurrentSection, side, changed);
-    m_engine.sender().MarkCrossover(m_editing.CurrentSection);
+    m_engine.MarkCrossover(m_editing.CurrentSection);
 }
 
 void CrossoverEditor::commitField(const NumberFieldSpec& field, double value) {

@@ -18,7 +18,7 @@ OutputChannel* StripEditor::openOutput() {
 }
 
 void StripEditor::markMain(int output) {
-    m_engine.sender().MarkOutputSection(output, SendScheduler::OutputSection::Main);
+    m_engine.MarkOutputSection(output, SendScheduler::OutputSection::Main);
 }
 
 void StripEditor::refreshGainView(int output) {
@@ -159,8 +159,7 @@ void StripEditor::limiterChange(LimiterList list, int position) {
             lim.Release = position;
             break;
     }
-    m_engine.sender().MarkOutputSection(m_editing.CurrentSection,
-                                        SendScheduler::OutputSection::Limiter);
+    m_engine.MarkOutputSection(m_editing.CurrentSection, SendScheduler::OutputSection::Limiter);
 }
 
 }  // namespace ampdesk

@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flagBits & 0x10) core.idAssignment().Button1Click("5");
     if (flagBits & 0x20) core.presets().RzButton10Click();
     flags.setSearchRunning(flagBits & 0x40);
-    flags.ProbeId = (setup & 0x20) ? 1 : 0;
-    if (flagBits & 0x80) core.engine().timers().startPollingAndScan();
+    if (flagBits & 0x80) core.engine().resumeOnSameLink(desk.link.generation());
     if (setup & 0x40) {
         desk.dialogs.answerSave("/fuzz/saved");
         desk.dialogs.answerSave("/fuzz/saved-again");

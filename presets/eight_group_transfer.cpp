@@ -4,7 +4,6 @@
 #include "device_frame.h"
 #include "eight_group_file.h"
 #include "files_texts.h"
-#include "link_pause.h"
 #include "preset_transfer.h"
 #include "presets_texts.h"
 #include "save_lines.h"
@@ -29,9 +28,9 @@ EightGroupTransfer::EightGroupTransfer(ProtocolEngine& engine, Dialogs& dialogs,
     auto& s = engine.scheduler();
     m_timer8 = s.createTimer("Timer8", 700, [this] { requestTick(); });
     m_timer9 = s.createTimer("Timer9", 16000, [this] { saveTimedOut(); });
-    m_fsaveDialog4 = createSaveDialogTimer(s, "FSaveDialog4", dialogs, files,
-                                           EightGroupFile::dialogOptions(engine.edition()),
-                                           engine.data().RzMemo1);
+    m_fsaveDialog4 =
+        createSaveDialogTimer(s, "FSaveDialog4", dialogs, files,
+                              EightGroupFile::dialogOptions(engine.edition()), m_rzMemo1);
     m_timer10 = s.createTimer("Timer10", 1000, [this] { writeTick(); });
 }
 
@@ -44,13 +43,13 @@ void EightGroupTransfer::Button4Click() {
     if (m_engine.edition() == Edition::B) m_closePanel();
     // Edits go out first: nothing else may come between the requests.
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
-    if (!pauseOnSameLink(m_engine, kStartPauseMs)) return;
-    link.RxHexBuffer.clear();
+    if (!m_engine.pauseOnSameLink(kStartPauseMs)) return;
+    m_engine.clearLineBuffers();
     m_requests = 0;
     m_engine.flags().startCollecting();
     m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
-    m_engine.data().RzMemo1.clear();
+    m_rzMemo1.clear();
     m_saveGeneration = link.generation();
     // Restarted, not just enabled: the time-out of a save on an earlier
     // connection may still be running.
@@ -67,8 +66,9 @@ void EightGroupTransfer::requestTick() {
         return;
     }
     const int n = ++m_requests;
-    sendFrame(link, DeviceFrame::storedGroupRequest(m_engine.ids().DeviceId,
-                                                    static_cast<std::uint8_t>(n)));
+    // Answers still coming in stay in the buffer.
+    m_engine.sendFrame(
+        DeviceFrame::storedGroupRequest(m_engine.ids().DeviceId, static_cast<std::uint8_t>(n)));
     m_transfer.setProgressBar(5 * n);
     if (n >= kGroups) m_timer8->stop();
 }
@@ -82,7 +82,7 @@ void EightGroupTransfer::storedGroupsCollected() {
         m_fsaveDialog4->start();
     else
         saveLinesWithDialog(m_dialogs, m_files, EightGroupFile::dialogOptions(Edition::B),
-                            m_engine.data().RzMemo1);
+                            m_rzMemo1);
 }
 
 void EightGroupTransfer::saveTimedOut() {
@@ -91,7 +91,7 @@ void EightGroupTransfer::saveTimedOut() {
         // Closed or replaced meanwhile: nothing more will come on this link.
         m_timer8->stop();
         m_engine.flags().stopCollecting();
-        if (laterConnectionOwns(m_engine, m_saveGeneration)) return;
+        if (m_engine.laterConnectionOwns(m_saveGeneration)) return;
         m_transfer.hideProgressBox();
         m_transfer.UnlockPanels();
         return;
@@ -111,14 +111,10 @@ void EightGroupTransfer::Button5Click() {
     if (!link.PortOpen() || m_clickRunning || m_timer10->enabled() || m_written != 0) return;
     const BusyScope busy(m_clickRunning);
     const bool editionA = m_engine.edition() == Edition::A;
-    auto& timers = m_engine.timers();
-    if (!editionA) {
-        m_closePanel();
-        timers.Timer1->stop();
-        timers.intimer->stop();
-    }
-    auto& memo = m_engine.data().RzMemo1;
-    memo.clear();
+    if (!editionA) m_closePanel();
+    // Edition B polls no more while the dialog is open.
+    auto dialogPause = m_engine.pausePolling(!editionA);
+    m_rzMemo1.clear();
     const auto generation = link.generation();
     const auto path = m_dialogs.getOpenFileName(EightGroupFile::dialogOptions(m_engine.edition()));
     // The dialog is modal: the connection may have ended meanwhile.
@@ -126,19 +122,19 @@ void EightGroupTransfer::Button5Click() {
     if (path) {
         auto read = m_files.readLines(*path);
         if (!read.ok) {
-            timers.Timer1->start();
+            dialogPause.end();
             m_dialogs.showMessage(fileErrorMessage(*path, read.error), {}, MessageIcon::Error);
             return;
         }
-        memo = std::move(read.lines);
+        m_rzMemo1 = std::move(read.lines);
     }
-    auto contents = EightGroupFile::read(memo);
+    auto contents = EightGroupFile::read(m_rzMemo1);
     if (contents.verdict == FileVerdict::Empty) {
-        timers.Timer1->start();
+        dialogPause.end();
         return;
     }
     if (contents.verdict == FileVerdict::Damaged) {
-        timers.Timer1->start();
+        dialogPause.end();
         m_dialogs.showMessage(filesText(FilesText::FileDamaged, m_engine.edition()));
         return;
     }
@@ -149,35 +145,29 @@ void EightGroupTransfer::Button5Click() {
     // so far still count: they go out now, and nothing else may come between
     // a group's header and its payload.
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
+    dialogPause.handOver();
     m_written = 0;
     m_loadGeneration = generation;
     m_timer10->start();
 }
 
 void EightGroupTransfer::writeTick() {
-    auto& timers = m_engine.timers();
     m_timer10->stop();
-    timers.Timer1->stop();
-    timers.intimer->stop();
+    // Between the writes nothing may poll, whatever restarted it meanwhile.
+    m_engine.stopPolling();
     if (m_engine.link().generation() != m_loadGeneration) return endLoad(false);
 
-    m_engine.data().HeldBlockText = m_loadLines[static_cast<std::size_t>(m_written)];
+    const std::string line = m_loadLines[static_cast<std::size_t>(m_written)];
     const int n = ++m_written;
-    auto& sender = m_engine.sender();
-    sender.WriteBlockHeader(n);
-    if (!pauseOnSameLink(m_engine, kHeaderPauseMs)) return endLoad(false);
-    sender.WriteBlockPayload(n);
+    if (!m_engine.writeBlock(n, line, kHeaderPauseMs)) return endLoad(false);
     if (n < kGroups) m_timer10->start();
     m_transfer.setProgressBar(5 * n);
     if (n < kGroups) return;
 
-    if (!pauseOnSameLink(m_engine, kSettlePauseMs)) return endLoad(false);
-    auto& link = m_engine.link();
-    link.RxHexBuffer.clear();
-    link.TxBytes.clear();
+    if (!m_engine.pauseOnSameLink(kSettlePauseMs)) return endLoad(false);
     // The names answer refreshes the lists and restarts the send scheduler.
-    sendFrame(link, DeviceFrame::namesRequest(m_engine.ids().DeviceId));
-    if (!pauseOnSameLink(m_engine, kNamesPauseMs)) return endLoad(false);
+    m_engine.requestFrame(DeviceFrame::namesRequest(m_engine.ids().DeviceId));
+    if (!m_engine.pauseOnSameLink(kNamesPauseMs)) return endLoad(false);
     endLoad(true);
 }
 
@@ -187,7 +177,7 @@ void EightGroupTransfer::endLoad(bool restartPolling) {
     m_loadLines.clear();
     // The names answer restarts both too; without it edits would wait forever.
     if (restartPolling) m_engine.resumeOnSameLink(m_loadGeneration);
-    if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
+    if (m_engine.laterConnectionOwns(m_loadGeneration)) return;
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
 }

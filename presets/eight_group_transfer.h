@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "file_store.h"
 #include "protocol_engine.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
 
@@ -30,8 +31,13 @@ public:
     // then the names are asked for again.
     void Button5Click();
 
+    // A stored group the save asked for has been collected.
+    void storedGroupArrived(const std::string& blockLine) { m_rzMemo1.push_back(blockLine); }
     // The 20th stored group has been collected.
     void storedGroupsCollected();
+
+    // The lines on their way to and from a PC file (the window's hidden memo).
+    const std::vector<std::string>& RzMemo1() const { return m_rzMemo1; }
 
 private:
     void requestTick();
@@ -47,9 +53,10 @@ private:
     int m_requests = 0;  // groups asked for by the save, 0..20
     int m_written = 0;   // groups written by the load, 0..20
     bool m_clickRunning = false;
-    std::uint64_t m_saveGeneration = 0;     // the link the save asks on
-    std::uint64_t m_loadGeneration = 0;     // the link the load writes to
-    std::vector<std::string> m_loadLines;   // the checked lines being written
+    std::uint64_t m_saveGeneration = 0;    // the link the save asks on
+    std::uint64_t m_loadGeneration = 0;    // the link the load writes to
+    std::vector<std::string> m_loadLines;  // the checked lines being written
+    std::vector<std::string> m_rzMemo1;
     std::unique_ptr<Timer> m_timer8;        // 700 ms: the next group request
     std::unique_ptr<Timer> m_timer9;        // 16000 ms: the save's time-out
     std::unique_ptr<Timer> m_fsaveDialog4;  // 10 ms: the save dialog, after the pass

@@ -2,10 +2,10 @@
 
 #include "busy_scope.h"
 #include "device_frame.h"
-#include "link_pause.h"
 #include "preset_list.h"
 #include "preset_names.h"
 #include "presets_texts.h"
+#include "protocol_texts.h"
 
 namespace ampdesk {
 
@@ -26,6 +26,7 @@ PresetTransfer::PresetTransfer(ProtocolEngine& engine, Dialogs& dialogs, Transfe
     auto& s = engine.scheduler();
     m_timer22 = s.createTimer("Timer22", editionA ? 12000 : 10000, [this] { loadTimedOut(); });
     m_timer3 = s.createTimer("Timer3", editionA ? 1000 : 800, [this] { progressTick(); });
+    m_timer11 = s.createTimer("Timer11", 10, [this] { savedMessage(); });
 }
 
 void PresetTransfer::RzButton9Click() {
@@ -40,12 +41,11 @@ void PresetTransfer::RzButton9Click() {
     const bool loads =
         PresetName::loadRequest(m_engine.ids().DeviceId, m_view.loadListIndex()).has_value();
     m_engine.beginTransfer(loads ? EarlierEdits::Drop : EarlierEdits::Send);
-    if (!pauseOnSameLink(m_engine, kLoadPauseMs)) {
+    if (!m_engine.pauseOnSameLink(kLoadPauseMs)) {
         flags.setPresetLoadPending(false);
         return;
     }
-    link.RxHexBuffer.clear();
-    link.TxBytes.clear();
+    m_engine.clearLineBuffers();
     const auto request = PresetName::loadRequest(m_engine.ids().DeviceId, m_view.loadListIndex());
     if (!request) {
         // No entry chosen: nothing to ask for.
@@ -53,7 +53,7 @@ void PresetTransfer::RzButton9Click() {
         m_engine.resumeOnSameLink(link.generation());
         return;
     }
-    sendFrame(link, *request);
+    m_engine.sendFrame(*request);
     m_loadGeneration = link.generation();
     // Restarted, not just enabled: a load of an earlier connection may have
     // left them running, and this load gets its full time.
@@ -78,15 +78,14 @@ void PresetTransfer::RzButton10Click() {
     // The group stores the settings in use: the edits made so far first.
     m_engine.beginTransfer(EarlierEdits::Send);
     m_engine.flags().setPresetSaveAckPending(true);
-    sendFrame(link, *frame);
+    m_engine.sendFrame(*frame);
 
     // The name as the amplifier now holds it, padded like a name reply's.
     std::string stored = PresetName::onDevice(name);
     stored.resize(PresetName::Field().size(), '\0');
-    auto& names = m_engine.data().PresetNames;
-    names[static_cast<std::size_t>(index)] = stored;
+    m_engine.setPresetName(index, std::move(stored));
     if (index < PresetName::kListEntries)
-        m_view.setLoadListEntry(index, PresetList::loadEntry(names, index));
+        m_view.setLoadListEntry(index, PresetList::loadEntry(m_engine.presetNames(), index));
 
     const auto generation = link.generation();
     m_engine.scheduler().pumpWait(kSavePauseMs);
@@ -117,7 +116,7 @@ void PresetTransfer::RzEdit1Exit() {
 }
 
 void PresetTransfer::RzComboBox11Change(int index) {
-    const auto& names = m_engine.data().PresetNames;
+    const auto& names = m_engine.presetNames();
     if (index < 0 || index >= static_cast<int>(names.size())) return;
     m_view.setPresetName(PresetList::shownName(names[static_cast<std::size_t>(index)]));
 }
@@ -131,13 +130,21 @@ void PresetTransfer::presetLoadAnswered() {
 
 void PresetTransfer::presetSaveAcknowledged() {
     m_engine.flags().setPresetSaveAckPending(false);
+    m_timer11->start();
+}
+
+void PresetTransfer::savedMessage() {
+    m_timer11->stop();
+    // Read the settings again: they carry the new last loaded group.
+    m_engine.MarkSettingsRequest();
+    m_dialogs.showMessage(protocolText(ProtocolText::PresetSaved, m_engine.edition()));
 }
 
 void PresetTransfer::loadTimedOut() {
     m_timer22->stop();
     // Its connect cleared the flag and freed the window; it may be running a
     // transfer of its own now.
-    if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
+    if (m_engine.laterConnectionOwns(m_loadGeneration)) return;
     m_engine.flags().setPresetLoadPending(false);
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
@@ -147,7 +154,7 @@ void PresetTransfer::loadTimedOut() {
 }
 
 void PresetTransfer::progressTick() {
-    if (laterConnectionOwns(m_engine, m_loadGeneration)) {
+    if (m_engine.laterConnectionOwns(m_loadGeneration)) {
         m_timer3->stop();  // the bar belongs to that connection now
         return;
     }

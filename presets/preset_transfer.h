@@ -7,13 +7,14 @@
 #include "dialogs.h"
 #include "presets_view.h"
 #include "protocol_engine.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
 
 // Presets stored in the amplifier: a load waits for its block under the
 // time-out Timer22 with Timer3 driving the progress bar; a save writes the
-// name frame, shows the new name at once and is acknowledged later (the
-// protocol's Timer11 then shows the message and asks for the settings).
+// name frame, shows the new name at once and is acknowledged later (Timer11
+// then shows the message and asks for the settings).
 class PresetTransfer {
 public:
     // closePanel closes the open editing panel (edition B does before a load).
@@ -36,12 +37,13 @@ public:
 
     // The block answering the load has been applied.
     void presetLoadAnswered();
-    // The amplifier acknowledged the save; the protocol shows the message.
+    // The amplifier acknowledged the save: Timer11 shows the message.
     void presetSaveAcknowledged();
 
 private:
     void loadTimedOut();
     void progressTick();
+    void savedMessage();
 
     ProtocolEngine& m_engine;
     Dialogs& m_dialogs;
@@ -55,6 +57,7 @@ private:
     bool m_saveRunning = false;          // inside RzButton10Click's pause
     std::unique_ptr<Timer> m_timer22;    // the load's time-out
     std::unique_ptr<Timer> m_timer3;     // the load's progress
+    std::unique_ptr<Timer> m_timer11;    // 10 ms: the saved message, after the pass
 };
 
 }  // namespace ampdesk

@@ -5,7 +5,6 @@
 #include "device_frame.h"
 #include "files_texts.h"
 #include "group_file.h"
-#include "link_pause.h"
 #include "preset_transfer.h"
 #include "presets_texts.h"
 #include "save_lines.h"
@@ -33,9 +32,9 @@ SingleGroupTransfer::SingleGroupTransfer(ProtocolEngine& engine, Dialogs& dialog
       m_files(files),
       m_closePanel(std::move(closePanel)) {
     auto& s = engine.scheduler();
-    m_fsaveDialog3 = createSaveDialogTimer(s, "FSaveDialog3", dialogs, files,
-                                           SingleGroupFile::dialogOptions(engine.edition()),
-                                           engine.data().RzMemo1);
+    m_fsaveDialog3 =
+        createSaveDialogTimer(s, "FSaveDialog3", dialogs, files,
+                              SingleGroupFile::dialogOptions(engine.edition()), m_rzMemo1);
     m_timer12 = s.createTimer("Timer12", 800, [this] { progressTick(); });
     m_saveTimeout = s.createTimer("singleSaveTimeout", kSaveTimeoutMs, [this] { saveTimedOut(); });
 }
@@ -48,21 +47,19 @@ void SingleGroupTransfer::Button6Click() {
     // The file is to hold what the window shows: the edits made so far first.
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Send);
     m_engine.flags().setSingleSavePending(true);
-    if (!pauseOnSameLink(m_engine, kRequestPauseMs)) {
+    if (!m_engine.pauseOnSameLink(kRequestPauseMs)) {
         m_engine.flags().setSingleSavePending(false);
         m_transfer.UnlockPanels();
         return;
     }
-    m_engine.data().RzMemo1.clear();
-    link.RxHexBuffer.clear();
-    link.TxBytes.clear();
-    sendFrame(link, DeviceFrame::blockRequest(m_engine.ids().DeviceId));
+    m_rzMemo1.clear();
+    m_engine.requestFrame(DeviceFrame::blockRequest(m_engine.ids().DeviceId));
     m_saveGeneration = link.generation();
     // Polling stays stopped until the answer comes (it would be saved, not
     // applied, whatever asked for it), or until the time-out gives up on it.
     m_saveTimeout->stop();
     m_saveTimeout->start();
-    const bool sameLink = pauseOnSameLink(m_engine, kRequestPauseMs);
+    const bool sameLink = m_engine.pauseOnSameLink(kRequestPauseMs);
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
     if (!sameLink) m_engine.flags().setSingleSavePending(false);
@@ -73,37 +70,29 @@ void SingleGroupTransfer::Button7Click() {
     if (!link.PortOpen() || m_running) return;
     const BusyScope busy(m_running);
     const bool editionA = m_engine.edition() == Edition::A;
-    auto& timers = m_engine.timers();
-    if (!editionA) {
-        m_closePanel();
-        timers.Timer1->stop();
-        timers.intimer->stop();
-    }
-    auto& data = m_engine.data();
-    data.HeldBlockText.clear();
-    data.RzMemo1.clear();
+    if (!editionA) m_closePanel();
+    // Edition B polls no more while the dialog is open.
+    auto dialogPause = m_engine.pausePolling(!editionA);
+    m_rzMemo1.clear();
     const auto generation = link.generation();
     const auto path = m_dialogs.getOpenFileName(SingleGroupFile::dialogOptions(m_engine.edition()));
     // The dialog is modal: the connection may have ended meanwhile.
     if (link.generation() != generation) return;
-    if (!path) {
-        if (!editionA) timers.Timer1->start();
-        return;
-    }
+    if (!path) return;  // polling runs again as the pause ends
     auto read = m_files.readLines(*path);
     if (!read.ok) {
-        timers.Timer1->start();
+        dialogPause.end();
         m_dialogs.showMessage(fileErrorMessage(*path, read.error), {}, MessageIcon::Error);
         return;
     }
-    data.RzMemo1 = std::move(read.lines);
-    auto contents = SingleGroupFile::read(data.RzMemo1);
+    m_rzMemo1 = std::move(read.lines);
+    auto contents = SingleGroupFile::read(m_rzMemo1);
     if (contents.verdict != FileVerdict::Good) {
-        timers.Timer1->start();
+        dialogPause.end();
         m_dialogs.showMessage(filesText(FilesText::FileDamaged, m_engine.edition()));
         return;
     }
-    data.HeldBlockText = std::move(contents.blockText);
+    const std::string block = std::move(contents.blockText);
 
     m_transfer.showProgressBox(ProgressKind::Transfer);
     m_transfer.LockPanels();
@@ -113,15 +102,12 @@ void SingleGroupTransfer::Button7Click() {
     // The file's block supersedes the edits still queued; nothing may come
     // between the header and its payload, nor after them.
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Drop);
-    auto& sender = m_engine.sender();
-    sender.WriteBlockHeader(SendScheduler::kSettingsInUse);
-    if (!pauseOnSameLink(m_engine, kHeaderPauseMs)) return abandonLoad();
-    sender.WriteBlockPayload(SendScheduler::kSettingsInUse);
+    dialogPause.handOver();
+    if (!m_engine.writeBlock(SendScheduler::kSettingsInUse, block, kHeaderPauseMs))
+        return abandonLoad();
     // The file's block becomes what the window shows.
-    link.RxHexBuffer = data.HeldBlockText;
-    m_engine.ApplyBlockText();
-    link.RxHexBuffer.clear();
-    if (!pauseOnSameLink(m_engine, kStorePauseMs)) return abandonLoad();
+    m_engine.applyBlockText(block);
+    if (!m_engine.pauseOnSameLink(kStorePauseMs)) return abandonLoad();
     m_engine.resumeOnSameLink(generation);
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
@@ -129,13 +115,13 @@ void SingleGroupTransfer::Button7Click() {
 
 void SingleGroupTransfer::abandonLoad() {
     m_timer12->stop();
-    if (laterConnectionOwns(m_engine, m_loadGeneration)) return;
+    if (m_engine.laterConnectionOwns(m_loadGeneration)) return;
     m_transfer.hideProgressBox();
     m_transfer.UnlockPanels();
 }
 
 void SingleGroupTransfer::progressTick() {
-    if (laterConnectionOwns(m_engine, m_loadGeneration)) {
+    if (m_engine.laterConnectionOwns(m_loadGeneration)) {
         m_timer12->stop();  // the bar belongs to that connection now
         return;
     }
@@ -166,7 +152,7 @@ void SingleGroupTransfer::parameterBlockArrived() {
 void SingleGroupTransfer::blockForFile(const std::string& blockLine) {
     m_engine.flags().setSingleSavePending(false);
     m_saveTimeout->stop();
-    auto& memo = m_engine.data().RzMemo1;
+    auto& memo = m_rzMemo1;
     if (m_engine.edition() == Edition::A) {
         memo.assign(1, blockLine);
         m_fsaveDialog3->start();

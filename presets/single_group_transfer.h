@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs.h"
 #include "file_store.h"
 #include "protocol_engine.h"
+#include "transfer_view.h"
 
 namespace ampdesk {
 
@@ -30,6 +32,9 @@ public:
     // The block the save asked for has arrived.
     void blockForFile(const std::string& blockLine);
 
+    // The lines on their way to and from a PC file (the window's hidden memo).
+    const std::vector<std::string>& RzMemo1() const { return m_rzMemo1; }
+
     // How long a save waits for the block it asked for.
     static constexpr int kSaveTimeoutMs = 5000;
 
@@ -46,8 +51,9 @@ private:
     std::function<void()> m_closePanel;
     int m_progress = 0;  // 0..10
     bool m_running = false;
-    std::uint64_t m_saveGeneration = 0;     // the link the save's request went out on
-    std::uint64_t m_loadGeneration = 0;     // the link the load writes to
+    std::uint64_t m_saveGeneration = 0;  // the link the save's request went out on
+    std::uint64_t m_loadGeneration = 0;  // the link the load writes to
+    std::vector<std::string> m_rzMemo1;
     std::unique_ptr<Timer> m_fsaveDialog3;  // 10 ms: the save dialog, after the pass
     std::unique_ptr<Timer> m_timer12;       // 800 ms: the load's progress
     std::unique_ptr<Timer> m_saveTimeout;   // the save's answer did not come

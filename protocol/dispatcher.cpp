@@ -88,12 +88,10 @@ void Dispatcher::consume(std::size_t count) {
         buffer.erase(0, count);
 }
 
-void Dispatcher::resumeOnSameLink(std::uint64_t generation) {
+void Dispatcher::resumeAfterEvent(std::uint64_t generation) {
     // The event may have opened a modal dialog, during which the connection
-    // can end (the port watch disconnects an unplugged adapter): polls on a
-    // closed link would spoil the next connect's handshake.
-    const auto& link = m_ctx.link;
-    if (link.generation() == generation && link.PortOpen()) m_ctx.timers.startPollingAndScan();
+    // can end (the port watch disconnects an unplugged adapter).
+    m_ctx.resumeOnSameLink(generation);
 }
 
 void Dispatcher::settingsStep() {
@@ -112,17 +110,11 @@ bool Dispatcher::statusStep() {
 void Dispatcher::ackSteps() {
     const auto& f = m_ctx.flags;
     if (headerIs(answers().idChangeAck) && m_ctx.link.RxHexBuffer.size() >= kAck) {
-        if (f.idChangeAckPending()) {
-            m_ctx.events.idChangeAcknowledged();
-            m_ctx.timers.Timer2->start();
-        }
+        if (f.idChangeAckPending()) m_ctx.events.idChangeAcknowledged();
         consume(kAck);
     }
     if (headerIs(answers().saveAck) && m_ctx.link.RxHexBuffer.size() >= kAck) {
-        if (f.presetSaveAckPending()) {
-            m_ctx.events.presetSaveAcknowledged();
-            m_ctx.timers.Timer11->start();
-        }
+        if (f.presetSaveAckPending()) m_ctx.events.presetSaveAcknowledged();
         consume(kAck);
     }
 }
@@ -132,12 +124,13 @@ void Dispatcher::storedGroupStep() {
     if (buffer.size() < kBlockAnswer || !kindAndCommandAre(F::kData, F::kCmdStoredGroup) ||
         routeOf(Answer::StoredGroup, m_ctx.flags) != Route::Collect)
         return;
-    m_ctx.data.RzMemo1.push_back(buffer.substr(0, kBlockAnswer));
+    const std::string line = buffer.substr(0, kBlockAnswer);
     consume(kBlockAnswer);
+    m_ctx.events.storedGroupArrived(line);
     if (m_ctx.flags.countCollected() < kStoredGroups) return;
     const auto generation = m_ctx.link.generation();
     m_ctx.events.storedGroupsCollected();
-    resumeOnSameLink(generation);
+    resumeAfterEvent(generation);
 }
 
 bool Dispatcher::blockStep() {
@@ -146,16 +139,18 @@ bool Dispatcher::blockStep() {
     if (!kindAndCommandAre(F::kData, F::kCmdBlock) || buffer.size() < kBlockAnswer) return false;
     m_ctx.events.parameterBlockArrived();
     switch (routeOf(Answer::ParameterBlock, m_ctx.flags)) {
-        case Route::HoldForInitialData:
-            m_ctx.data.HeldBlockText = buffer;
-            m_ctx.events.heldBlockReady();
+        case Route::HoldForInitialData: {
+            // A copy: the holder drops the buffer.
+            const std::string held = buffer;
+            m_ctx.events.heldBlockReady(held);
             return true;
+        }
         case Route::SaveToFile: {
             std::string line = buffer.substr(0, kBlockAnswer);
             buffer.clear();
             const auto generation = link.generation();
             m_ctx.events.blockForFile(line);
-            resumeOnSameLink(generation);
+            resumeAfterEvent(generation);
             return true;
         }
         case Route::ApplyPresetLoad: {
@@ -164,7 +159,7 @@ bool Dispatcher::blockStep() {
             m_sender.MarkSettingsRequest();
             const auto generation = link.generation();
             m_ctx.events.presetLoadAnswered();
-            resumeOnSameLink(generation);
+            resumeAfterEvent(generation);
             return true;
         }
         default:
@@ -181,7 +176,7 @@ bool Dispatcher::blockStep() {
 void Dispatcher::namesStep() {
     auto& buffer = m_ctx.link.RxHexBuffer;
     if (!headerIs(answers().names) || buffer.size() < kNamesAnswer) return;
-    auto& names = m_ctx.data.PresetNames;
+    auto& names = m_ctx.PresetNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         names[i].assign(20, '\0');
         for (std::size_t c = 0; c < 20; ++c) {

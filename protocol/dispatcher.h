@@ -65,7 +65,7 @@ private:
     // Only the Kind and Command bytes: the block answers' other fields are not examined.
     bool kindAndCommandAre(std::uint8_t kind, std::uint8_t command) const;
     void consume(std::size_t count);
-    void resumeOnSameLink(std::uint64_t generation);
+    void resumeAfterEvent(std::uint64_t generation);
 
     ProtocolContext& m_ctx;
     BlockApplier& m_blocks;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "connection_ids.h"
 #include "device_state.h"
@@ -8,18 +9,17 @@
 #include "dialogs.h"
 #include "edition.h"
 #include "operation_flags.h"
+#include "preset_list.h"
 #include "protocol_timers.h"
 #include "reply_events.h"
 #include "scheduler.h"
 #include "serial_link.h"
-#include "transfer_view.h"
 
 namespace ampdesk {
 
-// The window's views the protocol talks to, and where its events go.
+// The window's view the protocol talks to, and where its events go.
 struct ProtocolPorts {
     DeviceStateView& view;
-    TransferView& transfer;
     ReplyEvents& events;
 };
 
@@ -33,7 +33,6 @@ struct ProtocolContext {
           dialogs(dialogs),
           edition(edition),
           view(ports.view),
-          transfer(ports.transfer),
           events(ports.events) {}
 
     Scheduler& scheduler;
@@ -41,18 +40,32 @@ struct ProtocolContext {
     Dialogs& dialogs;
     const Edition edition;
     DeviceStateView& view;
-    TransferView& transfer;
     ReplyEvents& events;
 
     DeviceState state;
     ConnectionIds ids;
     OperationFlags flags;
-    TransferData data;
     ProtocolTimers timers;
+    // The 20 group names, 20 characters each (one per byte received; zero
+    // bytes are kept).
+    PresetList::Names PresetNames;
     // The link generation on which the amplifier last answered the settings
     // request (0: never). A settings write echoes that answer, so it may only
     // go out on the same connection.
     std::uint64_t settingsLink = 0;
+
+    // The link of that generation is the one in use, and open. What was
+    // paused for it restarts only then: polls on a closed link would spoil
+    // the next connect's handshake, and a later connect sets up its own.
+    bool sameLinkOpen(std::uint64_t generation) const {
+        return link.generation() == generation && link.PortOpen();
+    }
+    // Polling and the send scan run again on the same open link.
+    bool resumeOnSameLink(std::uint64_t generation) {
+        if (!sameLinkOpen(generation)) return false;
+        timers.startPollingAndScan();
+        return true;
+    }
 };
 
 }  // namespace ampdesk

@@ -6,17 +6,16 @@
 
 namespace ampdesk {
 
-// The protocol's window timers, which other operations start and stop too
-// (every transfer pauses polling and the send scheduler). Each is created
-// with its handler by the part that owns it: the poller Timer1, intimer,
-// chcon, Timer2 and Timer11; the send scheduler sendTimer, Timer7 and Timer4.
+// The protocol's window timers. Other operations start and stop them only
+// through the engine's operations (every transfer pauses polling and the send
+// scheduler). Each is created with its handler by the part that owns it: the
+// poller Timer1, intimer and chcon; the send scheduler sendTimer, Timer7 and
+// Timer4.
 struct ProtocolTimers {
     // Polling and watchdog.
     std::unique_ptr<Timer> Timer1;   // 500 ms poll
     std::unique_ptr<Timer> intimer;  // 2000 ms watchdog, one-shot
     std::unique_ptr<Timer> chcon;    // 800 ms: no byte after a connect request
-    std::unique_ptr<Timer> Timer2;   // 10 ms: ID-change message
-    std::unique_ptr<Timer> Timer11;  // 10 ms: preset-saved message
     // Send scheduler.
     std::unique_ptr<Timer> sendTimer;  // 10 ms scan
     std::unique_ptr<Timer> Timer7;     // 200 ms send
@@ -31,6 +30,10 @@ struct ProtocolTimers {
         intimer->stop();
         Timer7->stop();
         Timer4->stop();
+    }
+    void stopPolling() {
+        Timer1->stop();
+        intimer->stop();
     }
     void startPollingAndScan() {
         Timer1->start();

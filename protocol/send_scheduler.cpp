@@ -36,11 +36,6 @@ DeviceFrame wholeBlockWrite(std::uint8_t id, int target, std::span<const std::ui
     return DeviceFrame::storedGroupWrite(id, static_cast<std::uint8_t>(target), block);
 }
 
-// A band reset sends six messages; the bar moves 16 % with each, so it ends
-// at 96 % just before the box goes.
-constexpr int kResetMessages = 6;
-constexpr int kResetPercentPerMessage = 16;
-
 }  // namespace
 
 SendScheduler::SendScheduler(ProtocolContext& context) : m_ctx(context) {
@@ -234,21 +229,8 @@ void SendScheduler::writeMessage(int type) {
     sendBytes(link, frame);
     // Broadcast: every amplifier on the line gets it twice.
     if (m_ctx.ids.broadcast()) sendBytes(link, frame);
-    countResetProgress();
-}
-
-void SendScheduler::countResetProgress() {
-    auto& f = m_ctx.flags;
-    if (!f.resetProgress()) return;
-    const int sent = f.countResetMessage();
-    m_ctx.transfer.setProgressBar(kResetPercentPerMessage * sent);
-    if (sent < kResetMessages) return;
-    f.stopResetProgress();
-    m_ctx.transfer.hideProgressBox();
-    std::vector<WindowGroup> groups{WindowGroup::EqFrame, WindowGroup::Strip,
-                                    WindowGroup::ConnectionBar, WindowGroup::FileBox};
-    if (m_ctx.edition == Edition::A) groups.push_back(WindowGroup::BandTable);
-    m_ctx.transfer.enableGroups(groups);
+    // A band reset counts its messages.
+    m_ctx.events.messageWritten();
 }
 
 void SendScheduler::restartTick() {
@@ -266,10 +248,10 @@ void SendScheduler::WriteBlockHeader(int target) {
               wholeBlockWrite(m_ctx.ids.DeviceId, target, ParameterBlock{}).headerBytes());
 }
 
-bool SendScheduler::WriteBlockPayload(int target) {
+bool SendScheduler::WriteBlockPayload(int target, const std::string& blockText) {
     if (!isBlockTarget(target)) return false;
     if (!m_ctx.link.PortOpen()) return false;
-    const auto payload = BlockCodec::PayloadOf(m_ctx.data.HeldBlockText);
+    const auto payload = BlockCodec::PayloadOf(blockText);
     if (!payload) return false;
     sendBytes(m_ctx.link, wholeBlockWrite(m_ctx.ids.DeviceId, target, *payload).bodyBytes());
     return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "protocol_context.h"
@@ -85,22 +86,21 @@ public:
     // The frame built by the last mark of a type 1..36 (empty before).
     const std::vector<std::uint8_t>& slot(int messageType) const;
 
-    // Whole-block write of HeldBlockText to target 25 (settings in use,
+    // Whole-block write of a BlockText to target 25 (settings in use,
     // command 0x28) or stored group 1..20 (command 0x29), in two writes: the
     // 10 header bytes, then after a pause of the caller's choice the 320
     // payload bytes, the check byte over both parts and AA. The caller takes
     // the line first (beginTransfer).
     void WriteBlockHeader(int target);
     // Nothing while PortOpen is false, for another target, or when
-    // HeldBlockText holds no payload.
-    bool WriteBlockPayload(int target);
+    // blockText holds no payload.
+    bool WriteBlockPayload(int target, const std::string& blockText);
 
 private:
     void scanTick();
     void sendTick();
     void restartTick();
     void writeMessage(int messageType);
-    void countResetProgress();
     std::vector<std::uint8_t> frameFor(int messageType) const;
     std::vector<std::uint8_t> buildSlot(int messageType) const;
 

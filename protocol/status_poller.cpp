@@ -4,19 +4,15 @@
 #include "hex_text.h"
 #include "level_scales.h"
 #include "protocol_texts.h"
-#include "send_scheduler.h"
 
 namespace ampdesk {
 
-StatusPoller::StatusPoller(ProtocolContext& context, SendScheduler& sender)
-    : m_ctx(context), m_sender(sender) {
+StatusPoller::StatusPoller(ProtocolContext& context) : m_ctx(context) {
     auto& t = m_ctx.timers;
     auto& s = m_ctx.scheduler;
     t.Timer1 = s.createTimer("Timer1", 500, [this] { pollTick(); });
     t.intimer = s.createTimer("intimer", 2000, [this] { watchdogExpired(); });
     t.chcon = s.createTimer("chcon", 800, [this] { connectTimedOut(); });
-    t.Timer2 = s.createTimer("Timer2", 10, [this] { idChangeMessage(); });
-    t.Timer11 = s.createTimer("Timer11", 10, [this] { saveMessage(); });
 }
 
 void StatusPoller::pollTick() {
@@ -45,19 +41,6 @@ void StatusPoller::connectTimedOut() {
     m_ctx.dialogs.showMessage(protocolText(ProtocolText::ConnectTimeout, m_ctx.edition));
 }
 
-void StatusPoller::idChangeMessage() {
-    m_ctx.timers.Timer2->stop();
-    m_ctx.dialogs.showMessage(protocolText(ProtocolText::IdChanged, m_ctx.edition) +
-                              std::to_string(m_ctx.ids.ShownId));
-}
-
-void StatusPoller::saveMessage() {
-    m_ctx.timers.Timer11->stop();
-    // Read the settings again: they carry the new last loaded group.
-    m_sender.MarkSettingsRequest();
-    m_ctx.dialogs.showMessage(protocolText(ProtocolText::PresetSaved, m_ctx.edition));
-}
-
 int StatusPoller::payloadByte(int k) const {
     const auto& text = m_ctx.link.RxHexBuffer;
     const std::size_t pos = DeviceFrame::textAt(DeviceFrame::kHeaderSize + k);
@@ -67,12 +50,7 @@ int StatusPoller::payloadByte(int k) const {
 }
 
 void StatusPoller::HandleStatus() {
-    auto& f = m_ctx.flags;
-    // Only a real port number and probe fit the table; a port of -1 (after a
-    // disconnect) or 0 (after a failed open) never marks a hit.
-    const int port = m_ctx.link.CurrentPort;
-    if (f.searchRunning() && port >= 1 && SearchHitTable::inRange(port, f.ProbeId))
-        f.SearchHits.set(port, f.ProbeId);
+    if (m_ctx.flags.searchRunning()) m_ctx.events.statusAnswered();
     // The one big-endian value of the amplifier's payloads; the conversion
     // limits it to 5118.
     const auto reading = static_cast<std::uint16_t>(payloadByte(2) * 256 + payloadByte(3));

@@ -124,6 +124,12 @@ bool VirtualClock::isRunning(const std::string& timerName) const {
     return false;
 }
 
+Timer* VirtualClock::timer(const std::string& timerName) const {
+    for (auto* t : m_timers)
+        if (t->name() == timerName) return t;
+    return nullptr;
+}
+
 VirtualClock::Key VirtualClock::schedule(std::int64_t at, std::function<void()> fn) {
     Key key{at, m_seq++};
     m_events.emplace(key, std::move(fn));

@@ -46,6 +46,9 @@ public:
     // Timers that are enabled right now, by name (for assertions).
     std::vector<std::string> runningTimers() const;
     bool isRunning(const std::string& timerName) const;
+    // The timer of that name (the first one made), for a test that starts or
+    // stops a part's timer by hand; null when there is none.
+    Timer* timer(const std::string& timerName) const;
 
 private:
     class VTimer;

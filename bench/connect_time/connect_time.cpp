@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
     }
     window.RzComboBox1->setCurrentIndex(index);
 
-    auto connected = [&] { return engine.timers().Timer1->enabled(); };
+    auto connected = [&] { return engine.pollingRunning(); };
     // The first use of the button after the start disconnects (nothing is
     // open); afterwards it reads "disconnected".
     if (services.link.PortOpen() || !window.RzComboBox1->isEnabled()) {

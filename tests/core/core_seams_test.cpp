@@ -88,6 +88,38 @@ TEST_P(CoreSeams, EachMissingAnswerEndsTheConnectionWithItsOwnMessage) {
     }
 }
 
+// Each acknowledgement reaches the operation waiting for it, which shows its
+// message after the pass that brought it; one nobody waits for shows nothing.
+TEST_P(CoreSeams, AcknowledgementsStartTheirMessagesOnlyWhenPending) {
+    f.connect();
+    // A quiet line: what the messages do is all that happens.
+    auto& engine = f.core->engine();
+    engine.stopPollingAndScan();
+    f.dialogs.clear();
+    auto receive = [&](const Bytes& bytes) {
+        f.port.inject(bytes);
+        f.clock.advance(SerialLink::kGatherMs);
+    };
+    engine.ids().ShownId = 5;
+    engine.flags().setIdChangeAckPending(true);
+    receive(idChangeAck());
+    EXPECT_FALSE(engine.flags().idChangeAckPending());
+    f.clock.advance(10);
+    engine.flags().setPresetSaveAckPending(true);
+    receive(saveAck());
+    f.clock.advance(10);
+    receive(saveAck());  // nothing pending any more
+    f.clock.advance(50);
+    const std::vector<std::string> expected =
+        editionA() ? std::vector<std::string>{"设备ID更改5", "成功保存。"}
+                   : std::vector<std::string>{"设备ID更改为       5", "成功保存。        "};
+    EXPECT_EQ(f.messages(), expected);
+    // The saved-message timer asks for the settings again.
+    EXPECT_TRUE(engine.sender().pending(SendScheduler::kSettingsRequest));
+    EXPECT_FALSE(f.clock.isRunning("Timer2"));
+    EXPECT_FALSE(f.clock.isRunning("Timer11"));
+}
+
 TEST_P(CoreSeams, TheWatchdogsDisconnectReallyDisconnects) {
     f.connect();
     f.clock.advance(1000);

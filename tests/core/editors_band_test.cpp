@@ -107,7 +107,7 @@ TEST_P(BandTable, SpinButtonsStopAtTheirBounds) {
                                                               : b.QIndex;
         value = c.start;
         core.fields.texts[c.field] = "before";
-        core.sender().ClearQueue();
+        core.core->engine().ClearQueue();
         core.core->bands().spinClick(c.column, 3, c.direction);
         EXPECT_EQ(value, c.expected) << c.field << " " << c.start;
         EXPECT_EQ(core.sender().pending(typeOf(3)), c.text != nullptr) << c.field << " " << c.start;
@@ -150,6 +150,25 @@ TEST_P(BandTable, ResetSendsSixFlatBandsWithTheProgressBoxUp) {
                                         "progress 80", "progress 96"}));
     EXPECT_TRUE(core.protocol.has("hideProgress"));
     EXPECT_TRUE(core.protocol.has("enable " + groups));
+}
+
+TEST_P(BandTable, BandResetProgressCountsSixMessagesThenCloses) {
+    core.connect();
+    core.core->bands().RzButton97Click();
+    core.protocol.clear();
+    const auto sent = core.sendAll();
+    std::vector<std::string> expected = {"progress 16", "progress 32", "progress 48", "progress 64",
+                                         "progress 80", "progress 96", "hideProgress"};
+    expected.push_back(GetParam().edition == Edition::A
+                           ? "enable EqFrame,Strip,ConnectionBar,FileBox,BandTable"
+                           : "enable EqFrame,Strip,ConnectionBar,FileBox");
+    EXPECT_EQ(core.protocol.texts(), expected);
+    EXPECT_FALSE(core.core->bands().resetProgress());
+    EXPECT_EQ(sent.size(), 6u);
+    // Later messages no longer count.
+    core.core->engine().MarkBand(0);
+    EXPECT_EQ(core.sendAll().size(), 1u);
+    EXPECT_EQ(core.protocol.texts().size(), expected.size());
 }
 
 TEST_P(BandTable, DisconnectedEditsChangeStateAndGraphButQueueNothing) {

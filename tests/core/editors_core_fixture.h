@@ -39,7 +39,7 @@ public:
         clock.advance(60);
         ASSERT_TRUE(core->engine().settingsReadOnThisLink());
         protocol.clear();
-        core->engine().timers().sendTimer->start();
+        core->engine().resumeScanOnSameLink(link.generation());
     }
 
     // The send scheduler runs until the queue is empty; then polling, which
@@ -55,8 +55,7 @@ public:
         };
         for (int guard = 0; guard < 1000 && busy(); ++guard) clock.advance(10);
         clock.advance(300);
-        core->engine().timers().Timer1->stop();
-        core->engine().timers().intimer->stop();
+        core->engine().stopPolling();
         std::vector<SentFrame> out;
         for (const Bytes& w : port.writes()) {
             if (w.size() != 20 || w[4] != DeviceFrame::kWrite) continue;
@@ -89,7 +88,7 @@ public:
 
     DeviceState& state() { return core->state(); }
     EditingState& editing() { return core->editing(); }
-    SendScheduler& sender() { return core->engine().sender(); }
+    const SendScheduler& sender() { return core->engine().sender(); }
 };
 
 }  // namespace ampdesk::test

@@ -59,7 +59,7 @@ TEST_P(PresetsDeviceTest, SaveSendsTheNameFrameAndShowsTheNameAtOnce) {
         EXPECT_EQ(presets.loadEntries[static_cast<std::size_t>(c.saveIndex)], c.loadEntry);
         EXPECT_EQ(presets.loadIndex, 2);
         EXPECT_EQ(PresetList::shownName(
-                      core->engine().data().PresetNames[static_cast<std::size_t>(c.saveIndex)]),
+                      core->engine().presetNames()[static_cast<std::size_t>(c.saveIndex)]),
                   trimmed);
         // The acknowledgement shows the message and asks for the settings.
         clock.advance(600);
@@ -76,11 +76,10 @@ TEST_P(PresetsDeviceTest, SavePausesPollingForOneHundredMilliseconds) {
     presets.name = "abc";
     const auto t0 = clock.now();
     core->presets().RzButton10Click();
-    auto& timers = core->engine().timers();
     // The click returns after its pause, polling running again.
     EXPECT_EQ(clock.now() - t0, 100);
-    EXPECT_TRUE(timers.Timer1->enabled());
-    EXPECT_TRUE(timers.sendTimer->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
+    EXPECT_TRUE(clock.isRunning("sendTimer"));
 }
 
 TEST_P(PresetsDeviceTest, SaveWithoutAConnectionDoesNothing) {
@@ -137,7 +136,7 @@ TEST_P(PresetsDeviceTest, NamesShowUpToTheirFirstZeroByte) {
     EXPECT_EQ(protocol.named("presetLists"),
               std::vector<std::string>{
                   "presetLists Usr0:ab|Usr1:|Usr2:|Usr3:|Pre4:|Pre5:Hall|Pre6:|Pre7:"});
-    const auto& names = core->engine().data().PresetNames;
+    const auto& names = core->engine().presetNames();
     EXPECT_EQ(names[0], std::string("ab\0c", 4) + std::string(16, '\0'));
     auto& p = core->presets();
     const std::pair<int, std::string> shown[] = {{0, "ab"}, {5, "Hall"}, {8, "ninth"}, {19, ""}};
@@ -209,7 +208,7 @@ TEST_P(PresetsDeviceTest, UnansweredLoadFillsTheBarThenTimesOut) {
     clock.advance(1);
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
     EXPECT_FALSE(core->engine().flags().presetLoadPending());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
     EXPECT_EQ(protocol.named("progress").size(), 10u);
     EXPECT_TRUE(protocol.has("unlock"));
 }
@@ -229,7 +228,7 @@ TEST_P(PresetsDeviceTest, LoadEndsQuietlyWhenTheLinkClosesDuringItsPause) {
     EXPECT_FALSE(link.PortOpen());
     EXPECT_TRUE(framesOf(0xA2, 0x28, written.size() - 1).empty());
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_FALSE(core->engine().timers().Timer1->enabled());
+    EXPECT_FALSE(clock.isRunning("Timer1"));
     EXPECT_FALSE(core->engine().flags().presetLoadPending());
 }
 

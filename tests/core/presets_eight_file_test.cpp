@@ -49,7 +49,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
         expected += toHex(amp.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()) + "\r\n";
     ASSERT_EQ(files.file(kPath), expected);
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
     EXPECT_FALSE(core->engine().flags().collecting());
 
     // Everything changed in the amplifier; the file brings it back.
@@ -83,8 +83,8 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     EXPECT_TRUE(protocol.has("presetLists Usr0:new|"));
     EXPECT_EQ(protocol.named("progress").back(), "progress 100");
     EXPECT_EQ(protocol.named("unlock").size(), 1u);
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
-    EXPECT_TRUE(core->engine().timers().sendTimer->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
+    EXPECT_TRUE(clock.isRunning("sendTimer"));
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -99,10 +99,10 @@ TEST_P(EightFileTest, NineteenAnswersTimeOutAndALateTwentiethStillSaves) {
     EXPECT_TRUE(dialogs.messages().empty());
     clock.advance(1);
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
-    EXPECT_EQ(core->engine().data().RzMemo1.size(), 19u);
+    EXPECT_EQ(core->eightGroups().RzMemo1().size(), 19u);
     EXPECT_TRUE(core->engine().flags().collecting());
     EXPECT_TRUE(protocol.has("unlock"));
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
     for (const auto& r : dialogs.records()) EXPECT_NE(r.kind, ScriptedDialogs::Kind::Save);
     EXPECT_FALSE(files.file(kPath));
 
@@ -152,13 +152,13 @@ TEST_P(EightFileTest, BadFilesAreRejectedBeforeAnythingIsSent) {
         EXPECT_EQ(dialogs.messages(), c.message
                                           ? std::vector<std::string>{text(FilesText::FileDamaged)}
                                           : std::vector<std::string>{});
-        EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+        EXPECT_TRUE(clock.isRunning("Timer1"));
     }
     // Cancelling the dialog says nothing and polling goes on.
     dialogs.clear();
     core->eightGroups().Button5Click();
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
 }
 
 TEST_P(EightFileTest, SingleLoaderRejectsTheEightGroupFile) {
@@ -210,7 +210,7 @@ TEST_P(EightFileTest, LoadStopsWhenTheConnectionEnds) {
     clock.advance(25000);
     EXPECT_TRUE(framesOf(0xA1, 0x29, from).empty());
     EXPECT_TRUE(framesOf(0xA2, 0x26, from).empty());
-    EXPECT_FALSE(core->engine().timers().Timer1->enabled());
+    EXPECT_FALSE(clock.isRunning("Timer1"));
     EXPECT_EQ(protocol.named("lock").size(), protocol.named("unlock").size());
 }
 

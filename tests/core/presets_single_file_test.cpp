@@ -73,9 +73,9 @@ TEST_P(SingleFileRoundTrip, FileFromIdThreeLoadsIntoIdSevenWithItsOwnHeaderAndCh
     EXPECT_TRUE(protocol.has("showProgress transfer"));
     EXPECT_EQ(protocol.named("unlock").size(), 1u);
     EXPECT_TRUE(protocol.has("slider"));  // the file's block is shown
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
     // Edits made after the load are sent again.
-    EXPECT_TRUE(core->engine().timers().sendTimer->enabled());
+    EXPECT_TRUE(clock.isRunning("sendTimer"));
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(core->engine().link().RxHexBuffer.size() < 664);
 }
@@ -127,7 +127,7 @@ TEST_P(SingleFileRoundTrip, FileVariantsAreLoadedOrRejectedAsDamaged) {
             EXPECT_EQ(seven->liveBlock(), distinctBlock(7));
             EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(FilesText::FileDamaged)});
         }
-        EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+        EXPECT_TRUE(clock.isRunning("Timer1"));
     }
 }
 
@@ -143,7 +143,7 @@ TEST_P(SingleFileTest, UnreadableFileIsReportedAndNothingIsSent) {
     ASSERT_EQ(dialogs.messages(),
               std::vector<std::string>{fileErrorMessage(kPath, "Permission denied")});
     EXPECT_EQ(dialogs.records().back().icon, MessageIcon::Error);
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
 }
 
 TEST_P(SingleFileTest, CancelledDialogsSendAndWriteNothingAndPollingGoesOn) {
@@ -151,15 +151,15 @@ TEST_P(SingleFileTest, CancelledDialogsSendAndWriteNothingAndPollingGoesOn) {
     const auto from = written.size();
     core->singleGroup().Button7Click();  // open dialog cancelled
     EXPECT_TRUE(framesOf(0xA1, 0x28, from).empty());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
 
     core->singleGroup().Button6Click();  // save dialog cancelled
     clock.advance(1000);
     EXPECT_EQ(files.writeAttempts(), 0);
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_FALSE(core->engine().flags().singleSavePending());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
-    EXPECT_TRUE(core->engine().timers().sendTimer->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
+    EXPECT_TRUE(clock.isRunning("sendTimer"));
     EXPECT_EQ(protocol.named("lock").size(), protocol.named("unlock").size());
     // The dialog offers this edition's name and label.
     const auto& save = dialogs.records().back();
@@ -194,7 +194,7 @@ TEST_P(SingleFileTest, SaveAnswerIsNotAppliedToTheWindow) {
     clock.advance(1000);
     EXPECT_EQ(files.file(kPath), blockLine(amp) + "\r\n");
     EXPECT_FALSE(protocol.has("slider"));
-    EXPECT_EQ(core->engine().data().RzMemo1, std::vector<std::string>{blockLine(amp)});
+    EXPECT_EQ(core->singleGroup().RzMemo1(), std::vector<std::string>{blockLine(amp)});
 }
 
 TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
@@ -204,7 +204,7 @@ TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
     core->singleGroup().Button6Click();
     clock.advance(1000);
     EXPECT_TRUE(core->engine().flags().singleSavePending());
-    EXPECT_FALSE(core->engine().timers().Timer1->enabled());  // waits for the answer
+    EXPECT_FALSE(clock.isRunning("Timer1"));  // waits for the answer
     disconnect();
 
     line.faults().dropCommand.reset();
@@ -216,7 +216,7 @@ TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
     EXPECT_TRUE(dialogs.records().empty());
     EXPECT_FALSE(files.file(kPath));
     EXPECT_FALSE(core->engine().flags().singleSavePending());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
 }
 
 // A save whose answer is lost gives up like the other transfers: the time-out
@@ -234,7 +234,7 @@ TEST_P(SingleFileTest, UnansweredSaveTimesOutAndTheLinkWorksAgain) {
     clock.advance(400);
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{text(PresetsText::Overtime)});
     EXPECT_FALSE(core->engine().flags().singleSavePending());
-    EXPECT_TRUE(core->engine().timers().Timer1->enabled());
+    EXPECT_TRUE(clock.isRunning("Timer1"));
     EXPECT_TRUE(link.PortOpen()) << "the amplifier still answers polls";
 
     // An edit reaches the amplifier.

@@ -305,10 +305,9 @@ TEST_P(TransfersOwnTheLine, NothingElseReachesThePortAndTheTransferSucceeds) {
             break;
     }
     // The line is the send cycle's again.
-    auto& timers = core->engine().timers();
-    EXPECT_TRUE(timers.sendTimer->enabled());
+    EXPECT_TRUE(clock.isRunning("sendTimer"));
     if (!isBroadcast(transfer())) {
-        EXPECT_TRUE(timers.Timer1->enabled());
+        EXPECT_TRUE(clock.isRunning("Timer1"));
         EXPECT_TRUE(isPoll(written.back().bytes) || isPoll(written[written.size() - 2].bytes));
     }
 }
@@ -353,10 +352,8 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
     EXPECT_FALSE(protocol.has("showProgress")) << "a transfer went on after the connection ended";
     ASSERT_FALSE(link.PortOpen());
     EXPECT_EQ(written.size(), *writesAtEnd) << "written after the connection ended";
-    auto& t = core->engine().timers();
-    for (Timer* timer :
-         {t.Timer1.get(), t.intimer.get(), t.sendTimer.get(), t.Timer7.get(), t.Timer4.get()})
-        EXPECT_FALSE(timer->enabled()) << timer->name() << " runs on the closed link";
+    for (const char* timer : {"Timer1", "intimer", "sendTimer", "Timer7", "Timer4"})
+        EXPECT_FALSE(clock.isRunning(timer)) << timer << " runs on the closed link";
 
     dialogs.clear();
     connectFor(transfer());
@@ -367,7 +364,7 @@ TEST_P(LinkEndsInADialog, NothingIsSentAfterwardsAndTheNextConnectSucceeds) {
         EXPECT_FALSE(protocol.has("unlock")) << "an old copy's end unlocked the new connection";
     } else {
         EXPECT_TRUE(link.PortOpen());
-        EXPECT_TRUE(t.Timer1->enabled());
+        EXPECT_TRUE(clock.isRunning("Timer1"));
     }
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
 }

@@ -149,7 +149,7 @@ TEST(IdAssignment, SettingsWriteCarriesTheNewIdToThePresentAddress) {
     const auto plan = IdAssignment::plan(true, "5", idsFor(1));
     f.engine.ids() = idsFor(1);
     f.engine.ids().ShownId = plan.newShownId;
-    f.engine.sender().MarkSection(SendScheduler::kSettingsWrite);
+    f.engine.MarkSection(SendScheduler::kSettingsWrite);
     const Bytes& frame = f.engine.sender().slot(SendScheduler::kSettingsWrite);
     EXPECT_EQ(frame, hex("A5 A5 A5 00 A1 00 21 00 00 08 03 11 22 05 00 07 00 00 BA AA"));
     EXPECT_EQ(frame[13], 0x05);
@@ -168,7 +168,7 @@ TEST(IdAssignment, ThePlansAddressesAreTheOnesTheSendSchedulerUses) {
         const auto plan = IdAssignment::plan(true, std::to_string(newShown), f.engine.ids());
         ASSERT_EQ(plan.outcome, IdAssignment::Outcome::Accepted);
         f.engine.ids().ShownId = plan.newShownId;
-        f.engine.sender().MarkSection(SendScheduler::kSettingsWrite);
+        f.engine.MarkSection(SendScheduler::kSettingsWrite);
 
         const Bytes& frame = f.engine.sender().slot(SendScheduler::kSettingsWrite);
         EXPECT_EQ(frame[3], plan.frameAddress);

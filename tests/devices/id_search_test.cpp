@@ -109,6 +109,23 @@ TEST(IdSearchPlan, QuickClearsOnlyTheCornerItProbes) {
     EXPECT_FALSE(hits.get(200, 200));
 }
 
+TEST(SearchHitTable, AnswersCountOnlyForRealPortsAndProbes) {
+    SearchHitTable hits;
+    hits.markAnswer(3, 4);
+    EXPECT_TRUE(hits.get(3, 4));
+
+    struct Case {
+        int port, probe;
+    } bad[] = {{-1, 4}, {0, 4}, {256, 4}, {100000, 4}, {3, -1}, {3, 256}};
+    for (const auto& c : bad) {
+        hits.clear();
+        hits.markAnswer(c.port, c.probe);
+        for (int p = 0; p < 256; ++p)
+            for (int id = 0; id < 256; ++id)
+                ASSERT_FALSE(hits.get(p, id)) << c.port << "/" << c.probe;
+    }
+}
+
 SearchHitTable hitsAt(std::initializer_list<std::pair<int, int>> at) {
     SearchHitTable hits;
     for (auto [p, i] : at) hits.set(p, i);

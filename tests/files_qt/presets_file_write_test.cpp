@@ -38,7 +38,8 @@ protected:
     // Twenty collected groups, then the save dialog answered with target.
     void saveTo(const std::string& target) {
         p.dialogs.answerSave(target);
-        p.engine.data().RzMemo1.assign(20, std::string(664, 'C'));
+        for (int g = 0; g < EightGroupTransfer::kGroups; ++g)
+            transfer.storedGroupArrived(std::string(664, 'C'));
         transfer.storedGroupsCollected();
         p.clock.advance(10);
     }

@@ -102,7 +102,7 @@ TEST_P(BlockApplierTest, ApplyingClearsTheQueueSoNothingIsEchoed) {
     applyLive(workedExampleBlock());
     for (int type = 1; type <= SendScheduler::kQueueSize; ++type)
         EXPECT_FALSE(f.engine.sender().pending(type)) << type;
-    f.engine.timers().sendTimer->start();
+    f.engine.resumeScanOnSameLink(f.link.generation());
     f.clock.advance(2000);
     EXPECT_TRUE(f.port.writes().empty());
 }
@@ -117,8 +117,7 @@ TEST_P(BlockApplierTest, BlockTextRefreshQueuesNothingAndRestoresPortOpen) {
     };
     Bytes block = workedExampleBlock();
     block[27 * 8 + 6] = 1;
-    f.rx() = toHex(blockAnswer(block));
-    f.engine.ApplyBlockText();
+    f.engine.applyBlockText(toHex(blockAnswer(block)));
     EXPECT_TRUE(f.link.PortOpen());
     ASSERT_FALSE(portOpenSeen.empty());
     EXPECT_EQ(std::count(portOpenSeen.begin(), portOpenSeen.end(), true), 0);
@@ -138,8 +137,7 @@ TEST_P(BlockApplierTest, BlockTextAfterTheLinkClosedLeavesPortOpenFalse) {
     f.view.onCall = [&](const std::string& what) {
         if (what == "block applied" || what == "bridge off") f.link.Close();
     };
-    f.rx() = toHex(blockAnswer(workedExampleBlock()));
-    f.engine.ApplyBlockText();
+    f.engine.applyBlockText(toHex(blockAnswer(workedExampleBlock())));
     EXPECT_FALSE(f.link.PortOpen());
 }
 

@@ -19,7 +19,7 @@ TEST_P(BroadcastRestart, PollingResumesAfterASendOnlyForOneAmplifier) {
     f.port.setWriteObserver([&](const Bytes& b) { sent.push_back(b); });
     f.connect();
     f.engine.ids().DeviceId = static_cast<std::uint8_t>(address);
-    f.engine.timers().sendTimer->start();
+    f.engine.resumeScanOnSameLink(f.link.generation());
     f.engine.MarkSection(SendScheduler::kMasterMain);
     f.clock.advance(2000);
     int polls = 0;

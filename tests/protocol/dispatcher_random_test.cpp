@@ -36,19 +36,11 @@ protected:
 
     // Every timer of the protocol off, the buffer and the records empty.
     void quiet() {
-        auto& t = f.engine.timers();
-        for (Timer* timer : {
-                 t.Timer1.get(),
-                 t.intimer.get(),
-                 t.sendTimer.get(),
-                 t.Timer7.get(),
-                 t.Timer4.get(),
-             })
-            timer->stop();
+        f.engine.stopPollingAndScan();
         f.rx().clear();
         f.view.clear();
         f.dialogs.clear();
-        f.engine.data().RzMemo1.clear();
+        f.events.collected.clear();
         f.port.clearWrites();
     }
 
@@ -91,7 +83,7 @@ protected:
             case Kind::Names:
                 return static_cast<int>(f.view.named("presetLists").size());
             case Kind::StoredGroup:
-                return static_cast<int>(f.engine.data().RzMemo1.size());
+                return static_cast<int>(f.events.collected.size());
         }
         return -1;
     }
@@ -161,7 +153,7 @@ TEST_P(DispatcherRandomTest, LongRandomStreamsNeverCrashOrGrowTheBuffer) {
 
     auto& flags = f.engine.flags();
     for (int batch = 0; batch < 6000; ++batch) {
-        // Operations come and go, with ports that do not fit the hit table.
+        // Operations come and go, with ports a search would not credit.
         if (rng() % 3 == 0)
             flags.startCollecting();
         else
@@ -172,7 +164,6 @@ TEST_P(DispatcherRandomTest, LongRandomStreamsNeverCrashOrGrowTheBuffer) {
         flags.setIdChangeAckPending(rng() % 2 == 0);
         flags.setPresetSaveAckPending(rng() % 2 == 0);
         flags.setSearchRunning(rng() % 2 == 0);
-        flags.ProbeId = static_cast<int>(rng() % 600) - 100;
         f.link.CurrentPort = static_cast<int>(rng() % 800) - 200;
 
         Bytes bytes;

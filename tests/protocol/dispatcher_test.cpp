@@ -51,9 +51,9 @@ TEST_P(DispatcherTest, AcknowledgementThenStoredGroupInOneBatch) {
     f.engine.flags().startCollecting();
     const Bytes group = storedGroupAnswer(1, workedExampleBlock());
     f.receive(idChangeAck() + group);
-    EXPECT_EQ(f.engine.data().RzMemo1, Strings{toHex(group)});
+    EXPECT_EQ(f.events.collected, Strings{toHex(group)});
     EXPECT_TRUE(f.rx().empty());
-    EXPECT_FALSE(running("Timer2"));  // no ID change was pending
+    EXPECT_FALSE(f.view.has("event idAck"));  // no ID change was pending
 
     // Followed by a status instead: the status step came earlier in the pass.
     f.receive(saveAck() + statusAnswer());
@@ -61,7 +61,8 @@ TEST_P(DispatcherTest, AcknowledgementThenStoredGroupInOneBatch) {
     EXPECT_FALSE(f.view.has("temperature"));
 }
 
-TEST_P(DispatcherTest, AcknowledgementsStartTheirMessagesOnlyWhenPending) {
+// The messages that follow are their controllers' (see the core's tests).
+TEST_P(DispatcherTest, AcknowledgementsAreReportedOnlyWhenPending) {
     f.engine.ids().ShownId = 5;
     f.engine.flags().setIdChangeAckPending(true);
     f.receive(idChangeAck());
@@ -72,13 +73,7 @@ TEST_P(DispatcherTest, AcknowledgementsStartTheirMessagesOnlyWhenPending) {
     f.clock.advance(10);
     f.receive(saveAck());  // nothing pending any more
     f.clock.advance(50);
-    const Strings expected = editionA() ? Strings{"设备ID更改5", "成功保存。"}
-                                        : Strings{"设备ID更改为       5", "成功保存。        "};
-    EXPECT_EQ(f.dialogs.messages(), expected);
-    // The saved-message timer asks for the settings again.
-    EXPECT_TRUE(f.engine.sender().pending(SendScheduler::kSettingsRequest));
-    EXPECT_FALSE(running("Timer2"));
-    EXPECT_FALSE(running("Timer11"));
+    EXPECT_TRUE(f.rx().empty());
     EXPECT_EQ(f.view.named("event"), (Strings{"event idAck", "event saveAck"}));
 }
 
@@ -123,16 +118,16 @@ TEST_P(DispatcherTest, TwentiethStoredGroupEndsTheCollectionAndATwentyFirstStays
     f.receive(storedGroupAnswer(20, workedExampleBlock()));
     EXPECT_FALSE(flags.collecting());
     EXPECT_EQ(flags.collectedBlocks(), 0);
-    EXPECT_EQ(f.engine.data().RzMemo1.size(), 20u);
+    EXPECT_EQ(f.events.collected.size(), 20u);
     EXPECT_TRUE(running("Timer1"));
     EXPECT_TRUE(running("sendTimer"));
     EXPECT_EQ(f.view.texts(), (Strings{"event collected"}));
 
-    f.engine.timers().Timer1->stop();
+    f.clock.timer("Timer1")->stop();
     const Bytes late = storedGroupAnswer(21, workedExampleBlock());
     f.receive(late);
     EXPECT_EQ(f.rx(), toHex(late));
-    EXPECT_EQ(f.engine.data().RzMemo1.size(), 20u);
+    EXPECT_EQ(f.events.collected.size(), 20u);
 }
 
 TEST_P(DispatcherTest, InitialDataWinsOverSingleSave) {
@@ -143,7 +138,7 @@ TEST_P(DispatcherTest, InitialDataWinsOverSingleSave) {
     f.receive(block);
     EXPECT_FALSE(flags.initialData());
     EXPECT_TRUE(flags.singleSavePending());
-    EXPECT_EQ(f.engine.data().HeldBlockText, toHex(block));
+    EXPECT_EQ(f.events.held, toHex(block));
     EXPECT_EQ(f.rx(), toHex(block));  // held, not consumed
     EXPECT_EQ(f.view.texts(), (Strings{"event block", "event held"}));
 }
@@ -160,7 +155,7 @@ TEST_P(DispatcherTest, SingleSaveGoesToAFileNotToTheViews) {
 }
 
 TEST_P(DispatcherTest, LiveBlockThenNamesCompleteTheHandshake) {
-    f.engine.timers().chcon->start();
+    f.clock.timer("chcon")->start();
     const Bytes block = blockAnswer(workedExampleBlock());
     f.receive(Bytes(block.begin(), block.begin() + 100));
     EXPECT_FALSE(running("chcon"));
@@ -180,7 +175,7 @@ TEST_P(DispatcherTest, LiveBlockThenNamesCompleteTheHandshake) {
     EXPECT_EQ(f.view.named("presetLists"),
               Strings{"presetLists Usr0:Stage|Usr1:|Usr2:|Usr3:|Pre4:Bar|Pre5:|Pre6:|"
                       "Pre7:Nineteen characters"});
-    EXPECT_EQ(f.engine.data().PresetNames[4], std::string("Bar\0xyz", 7) + std::string(13, '\0'));
+    EXPECT_EQ(f.engine.presetNames()[4], std::string("Bar\0xyz", 7) + std::string(13, '\0'));
     EXPECT_TRUE(f.engine.sender().pending(SendScheduler::kSettingsRequest));
     EXPECT_TRUE(running("Timer1"));
     EXPECT_TRUE(running("sendTimer"));
@@ -203,26 +198,17 @@ TEST_P(DispatcherTest, PresetLoadAnswerAsksForSettingsAndNoNames) {
     EXPECT_TRUE(f.port.writes().empty());
 }
 
-TEST_P(DispatcherTest, SearchHitsOnlyForRealPortsAndProbes) {
+// Which of them count as hits is the search's (SearchHitTable::markAnswer).
+TEST_P(DispatcherTest, StatusAnswersReachARunningSearchWhateverThePort) {
     auto& flags = f.engine.flags();
-    flags.setSearchRunning(true);
-    flags.ProbeId = 4;
-    f.link.CurrentPort = 3;
     f.receive(statusAnswer());
-    EXPECT_TRUE(flags.SearchHits.get(3, 4));
-
-    struct Case {
-        int port, probe;
-    } bad[] = {{-1, 4}, {0, 4}, {256, 4}, {100000, 4}, {3, -1}, {3, 256}};
-    for (const auto& c : bad) {
-        flags.SearchHits.clear();
-        f.link.CurrentPort = c.port;
-        flags.ProbeId = c.probe;
+    EXPECT_EQ(f.events.statusAnswers, 0);
+    flags.setSearchRunning(true);
+    for (int port : {3, -1, 0, 256, 100000, 3}) {
+        f.link.CurrentPort = port;
         f.receive(statusAnswer());
-        for (int p = 0; p < 256; ++p)
-            for (int id = 0; id < 256; ++id)
-                ASSERT_FALSE(flags.SearchHits.get(p, id)) << c.port << "/" << c.probe;
     }
+    EXPECT_EQ(f.events.statusAnswers, 6);
     // Still shown as an ordinary status.
     EXPECT_EQ(f.view.named("temperature").size(), 7u);
 }
@@ -286,7 +272,7 @@ TEST_P(DispatcherTest, RoutingByTheOperationInProgress) {
             seen = Route::ApplyPresetLoad;
         else if (namesAsked && g.view.has("slider"))
             seen = Route::ApplyLive;
-        else if (g.engine.data().RzMemo1.size() == 1)
+        else if (g.events.collected.size() == 1)
             seen = Route::Collect;
         EXPECT_EQ(seen, c.route);
         if (c.route == Route::Leave) {

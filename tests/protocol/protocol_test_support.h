@@ -22,7 +22,7 @@ namespace ampdesk::test {
 class ProtocolFixture {
 public:
     explicit ProtocolFixture(Edition edition = Edition::A)
-        : engine(clock, link, dialogs, edition, {stateView, transferView, events}) {
+        : engine(clock, link, dialogs, edition, {stateView, events}) {
         events.flags = &engine.flags();
         port.addDevice("/dev/ttyUSB0");
         link.setPortResolver([](int n) -> std::optional<std::string> {
@@ -31,10 +31,7 @@ public:
         });
         // What a disconnect does to the protocol's side.
         events.onDisconnect = [this] {
-            auto& t = engine.timers();
-            t.Timer1->stop();
-            t.intimer->stop();
-            t.sendTimer->stop();
+            for (const char* timer : {"Timer1", "intimer", "sendTimer"}) clock.timer(timer)->stop();
             link.CurrentPort = -1;
             link.Close();
         };

@@ -20,10 +20,7 @@ protected:
         f.connect();
     }
     // The idle state after a connect: polling and scanning.
-    void startIdle() {
-        f.engine.timers().Timer1->start();
-        f.engine.timers().sendTimer->start();
-    }
+    void startIdle() { f.engine.resumeOnSameLink(f.link.generation()); }
     // Frames other than polls.
     std::vector<Sent> messages() const {
         std::vector<Sent> out;
@@ -37,13 +34,7 @@ protected:
             if (s.bytes.size() == 12 && s.bytes[6] == 0x2B) out.push_back(s);
         return out;
     }
-    SendScheduler& sender() { return f.engine.sender(); }
-    // A whole-block write as its callers make it: header, pause, payload.
-    void writeBlock(int target, int pauseMs) {
-        sender().WriteBlockHeader(target);
-        f.clock.pumpWait(pauseMs);
-        sender().WriteBlockPayload(target);
-    }
+    const SendScheduler& sender() { return f.engine.sender(); }
 
     ProtocolFixture f{GetParam()};
     std::vector<Sent> sent;
@@ -60,7 +51,7 @@ TEST_P(SendSchedulerTest, ThirtyMarksOfOneSectionTravelAsTwoFramesWithTheLastVal
     startIdle();
     for (int i = 0; i < 30; ++i) {
         f.engine.state().Outputs[0].Gain = 100 + i;
-        sender().MarkOutputSection(0, SendScheduler::OutputSection::Main);
+        f.engine.MarkOutputSection(0, SendScheduler::OutputSection::Main);
         f.clock.advance(100 / 30);
     }
     f.clock.advance(2000);
@@ -76,9 +67,9 @@ TEST_P(SendSchedulerTest, ThirtyMarksOfOneSectionTravelAsTwoFramesWithTheLastVal
 
 TEST_P(SendSchedulerTest, LowerTypesGoFirstOneEvery510MsWithPollingPaused) {
     startIdle();
-    sender().MarkSettingsRequest();
-    sender().MarkSection(12);
-    sender().MarkSection(2);
+    f.engine.MarkSettingsRequest();
+    f.engine.MarkSection(12);
+    f.engine.MarkSection(2);
     f.clock.advance(1300);
     const auto m = messages();
     ASSERT_EQ(m.size(), 3u);
@@ -98,8 +89,8 @@ TEST_P(SendSchedulerTest, LowerTypesGoFirstOneEvery510MsWithPollingPaused) {
 TEST_P(SendSchedulerTest, BroadcastWritesEveryMessageTwiceBackToBack) {
     f.engine.ids().DeviceId = 255;
     f.engine.state().Master.Volume = 150;
-    sender().MarkSection(SendScheduler::kMasterMain);
-    sender().MarkSettingsRequest();
+    f.engine.MarkSection(SendScheduler::kMasterMain);
+    f.engine.MarkSettingsRequest();
     startIdle();
     f.clock.advance(1100);
     const auto m = messages();
@@ -115,8 +106,8 @@ TEST_P(SendSchedulerTest, BroadcastWritesEveryMessageTwiceBackToBack) {
 }
 
 TEST_P(SendSchedulerTest, SlotsKeepTheAddressOfTheirMarkButTheSettingsRequestDoesNot) {
-    sender().MarkBand(20);  // master band 3: type 32
-    sender().MarkSettingsRequest();
+    f.engine.MarkBand(20);  // master band 3: type 32
+    f.engine.MarkSettingsRequest();
     EXPECT_TRUE(sender().pending(32));
     f.engine.ids().DeviceId = 9;
     startIdle();
@@ -131,7 +122,7 @@ TEST_P(SendSchedulerTest, SlotsKeepTheAddressOfTheirMarkButTheSettingsRequestDoe
 // output bands and unticked rows go as stored.
 TEST_P(SendSchedulerTest, BypassedMasterBandsAreSentFlat) {
     std::array<bool, 6> ticked{false, false, true, false, false, false};
-    sender().setBandBypass([&](int row) { return ticked[static_cast<std::size_t>(row)]; });
+    f.engine.setBandBypass([&](int row) { return ticked[static_cast<std::size_t>(row)]; });
     auto& master = f.engine.state().Master.Bands;
     master[2] = {40, 0, 95, 150, 9};  // PEQ: the peak gain is replaced
     master[3] = {40, 1, 95, 150, 9};  // LS, not ticked
@@ -145,13 +136,13 @@ TEST_P(SendSchedulerTest, BypassedMasterBandsAreSentFlat) {
         {2, hex("28 00 5F 00 96 00 09 00")},
     };
     for (const auto& c : cases) {
-        sender().MarkBand(c.flatBand);
+        f.engine.MarkBand(c.flatBand);
         const Bytes& frame = sender().slot(SendScheduler::messageTypeOfBand(c.flatBand));
         EXPECT_EQ(Bytes(frame.begin() + 10, frame.begin() + 18), c.payload) << c.flatBand;
     }
     // The shelf gain is the active one for shelving types.
     master[2].BandType = 2;
-    sender().MarkBand(20);
+    f.engine.MarkBand(20);
     const Bytes& frame = sender().slot(SendScheduler::messageTypeOfBand(20));
     EXPECT_EQ(Bytes(frame.begin() + 10, frame.begin() + 18), hex("28 02 5F 00 78 00 09 00"));
     // The stored values stay as they were.
@@ -169,16 +160,16 @@ TEST_P(SendSchedulerTest, MessageTypesOfBandsAndCrossovers) {
                                                 {10, 0, 3},  {27, 2, 8}, {28, 3, 0}, {30, 5, 0},
                                                 {35, 10, 0}, {36, 4, 0}};
     for (auto [type, block, section] : frames) {
-        sender().MarkSection(type);
+        f.engine.MarkSection(type);
         EXPECT_EQ(sender().slot(type), sectionFrame(0, block, section, f.engine.state())) << type;
     }
 }
 
 TEST_P(SendSchedulerTest, MarksWhileClosedAreDroppedExceptTheSettingsRequest) {
     f.link.Close();
-    sender().MarkSection(1);
-    sender().MarkSection(SendScheduler::kSettingsWrite);
-    sender().MarkSettingsRequest();
+    f.engine.MarkSection(1);
+    f.engine.MarkSection(SendScheduler::kSettingsWrite);
+    f.engine.MarkSettingsRequest();
     EXPECT_FALSE(sender().pending(1));
     EXPECT_FALSE(sender().pending(SendScheduler::kSettingsWrite));
     EXPECT_TRUE(sender().pending(SendScheduler::kSettingsRequest));
@@ -186,10 +177,10 @@ TEST_P(SendSchedulerTest, MarksWhileClosedAreDroppedExceptTheSettingsRequest) {
 
 TEST_P(SendSchedulerTest, AMarkAfterTheScanTookItIsSentNowAndOneCycleLater) {
     startIdle();
-    sender().MarkSection(4);
+    f.engine.MarkSection(4);
     f.clock.advance(100);  // taken at 10, sent at 210
     f.engine.state().Outputs[1].Gain = 77;
-    sender().MarkSection(4);
+    f.engine.MarkSection(4);
     f.clock.advance(1000);
     const auto m = messages();
     ASSERT_EQ(m.size(), 2u);
@@ -199,7 +190,7 @@ TEST_P(SendSchedulerTest, AMarkAfterTheScanTookItIsSentNowAndOneCycleLater) {
 
 TEST_P(SendSchedulerTest, AMessageTakenBeforeADisconnectIsNotSentLater) {
     startIdle();
-    sender().MarkSection(1);
+    f.engine.MarkSection(1);
     f.clock.advance(100);
     EXPECT_EQ(sender().CurrentType(), 1);
     f.events.linkLost();
@@ -213,41 +204,37 @@ TEST_P(SendSchedulerTest, AMessageTakenBeforeADisconnectIsNotSentLater) {
 
 TEST_P(SendSchedulerTest, ClearQueueKeepsTheMessageAlreadyTaken) {
     startIdle();
-    sender().MarkSection(1);
-    sender().MarkSection(2);
+    f.engine.MarkSection(1);
+    f.engine.MarkSection(2);
     f.clock.advance(100);
-    sender().ClearQueue();
+    f.engine.ClearQueue();
     f.clock.advance(1000);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].bytes[6], 0x00);
     EXPECT_EQ(messages()[0].bytes[7], 0x00);
 }
 
-TEST_P(SendSchedulerTest, BandResetProgressCountsSixMessagesThenCloses) {
-    auto& flags = f.engine.flags();
-    flags.startResetProgress();
-    for (int band = 18; band < 24; ++band) sender().MarkBand(band);
+// What a band reset counts (see the band editor's tests): each message once,
+// also the two copies of a broadcast and the settings request.
+TEST_P(SendSchedulerTest, EachMessageWrittenIsReportedOnce) {
+    for (int band = 18; band < 24; ++band) f.engine.MarkBand(band);
     startIdle();
     f.clock.advance(6 * 510);
-    std::vector<std::string> expected = {"progress 16", "progress 32", "progress 48", "progress 64",
-                                         "progress 80", "progress 96", "hideProgress"};
-    expected.push_back(GetParam() == Edition::A
-                           ? "enable EqFrame,Strip,ConnectionBar,FileBox,BandTable"
-                           : "enable EqFrame,Strip,ConnectionBar,FileBox");
-    EXPECT_EQ(f.view.texts(), expected);
-    EXPECT_FALSE(flags.resetProgress());
     EXPECT_EQ(messages().size(), 6u);
-    // Later messages no longer count.
-    sender().MarkBand(0);
-    f.clock.advance(1000);
-    EXPECT_EQ(f.view.texts().size(), expected.size());
+    EXPECT_EQ(f.events.messagesWritten, 6);
+    f.engine.ids().DeviceId = 255;
+    f.engine.MarkBand(0);
+    f.engine.MarkSettingsRequest();
+    f.clock.advance(1100);
+    EXPECT_EQ(messages().size(), 10u);
+    EXPECT_EQ(f.events.messagesWritten, 8);
 }
 
 TEST_P(SendSchedulerTest, SettingsWriteEchoesTheLastAnswerAndFollowsShownId) {
     f.receive(settingsAnswer({3, 0x11, 0x22, 0x99, 0x98, 7, 0x97, 0x96}));
     f.engine.ids().ShownId = 5;  // an ID assignment
     f.rx() = "A5A5A5";
-    sender().MarkSection(SendScheduler::kSettingsWrite);
+    f.engine.MarkSection(SendScheduler::kSettingsWrite);
     EXPECT_TRUE(f.rx().empty());
     EXPECT_EQ(sender().slot(SendScheduler::kSettingsWrite),
               hex("A5 A5 A5 00 A1 00 21 00 00 08 03 11 22 05 00 07 00 00 BA AA"));
@@ -266,7 +253,7 @@ TEST_P(SendSchedulerTest, SettingsWriteEchoesTheLastAnswerAndFollowsShownId) {
     f.view.clear();
     f.engine.ids().DeviceId = 255;
     f.engine.ids().ShownId = 9;
-    sender().MarkSection(SendScheduler::kSettingsWrite);
+    f.engine.MarkSection(SendScheduler::kSettingsWrite);
     EXPECT_EQ(f.engine.ids().DeviceId, 255);
     EXPECT_FALSE(f.view.has("deviceIdList"));
 }
@@ -275,10 +262,10 @@ TEST_P(SendSchedulerTest, WholeBlockWritesFormOneValidFrame) {
     Bytes block = workedExampleBlock();
     for (std::size_t k = 280; k < 320; ++k) block[k] = static_cast<std::uint8_t>(0xA0 + k % 16);
     // Held as received from another amplifier: its header and check play no part.
-    f.engine.data().HeldBlockText = toHex(answer(0x52, 0, 0x28, block, 3));
+    const std::string held = toHex(answer(0x52, 0, 0x28, block, 3));
     f.engine.ids().DeviceId = 0;
 
-    writeBlock(SendScheduler::kSettingsInUse, 1000);
+    EXPECT_TRUE(f.engine.writeBlock(SendScheduler::kSettingsInUse, held, 1000));
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes, hex("A5 A5 A5 00 A1 00 28 00 01 40"));
     EXPECT_EQ(sent[1].at - sent[0].at, 1000);
@@ -289,17 +276,17 @@ TEST_P(SendSchedulerTest, WholeBlockWritesFormOneValidFrame) {
 
     sent.clear();
     f.engine.ids().DeviceId = 6;
-    writeBlock(7, 50);
+    f.engine.writeBlock(7, held, 50);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes + sent[1].bytes, DeviceFrame::storedGroupWrite(6, 7, block).bytes());
     sent.clear();
-    writeBlock(20, 50);
+    f.engine.writeBlock(20, held, 50);
     EXPECT_EQ(sent.size(), 2u);
 
     // Nothing while the port is closed.
     sent.clear();
     f.link.Close();
-    EXPECT_FALSE(f.engine.sender().WriteBlockPayload(SendScheduler::kSettingsInUse));
+    EXPECT_FALSE(f.engine.writeBlock(SendScheduler::kSettingsInUse, held, 0));
     EXPECT_TRUE(sent.empty());
 }
 
@@ -311,7 +298,7 @@ TEST_P(SendSchedulerTest, WorkedExampleWrittenBackAfterARead) {
     f.engine.flags().setInitialData(true);
     f.receive(blockAnswer(block));
     sent.clear();
-    writeBlock(SendScheduler::kSettingsInUse, 100);
+    f.engine.writeBlock(SendScheduler::kSettingsInUse, f.events.held, 100);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(Bytes(sent[1].bytes.begin() + 280, sent[1].bytes.begin() + 320),
               Bytes(block.begin() + 280, block.end()));

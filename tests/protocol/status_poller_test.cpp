@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_P(StatusPollerTest, AnsweredPollsKeepTheLinkAndUpdateTheLabels) {
-    f.engine.timers().Timer1->start();
+    f.clock.timer("Timer1")->start();
     const int readings[] = {0x045B, 0x13FE, 0x04C4, 0x0800};
     f.clock.advance(500);
     for (int i = 0; i < 20; ++i) {
@@ -50,7 +50,7 @@ TEST_P(StatusPollerTest, AnsweredPollsKeepTheLinkAndUpdateTheLabels) {
 }
 
 TEST_P(StatusPollerTest, EachPollDropsWhatIsLeftOfEarlierAnswers) {
-    f.engine.timers().Timer1->start();
+    f.clock.timer("Timer1")->start();
     const Bytes status = statusAnswer();
     f.receive(Bytes(status.begin(), status.begin() + 12));
     EXPECT_FALSE(f.rx().empty());
@@ -60,7 +60,7 @@ TEST_P(StatusPollerTest, EachPollDropsWhatIsLeftOfEarlierAnswers) {
 }
 
 TEST_P(StatusPollerTest, SilenceDisconnectsTwoSecondsAfterTheFirstUnansweredPoll) {
-    f.engine.timers().Timer1->start();
+    f.clock.timer("Timer1")->start();
     f.clock.advance(500);
     f.clock.advance(30);
     f.receive(statusAnswer());  // the poll at 500 is answered
@@ -73,7 +73,7 @@ TEST_P(StatusPollerTest, SilenceDisconnectsTwoSecondsAfterTheFirstUnansweredPoll
 }
 
 TEST_P(StatusPollerTest, ABrokenPortEndsTheConnectionThroughTheWatchdog) {
-    f.engine.timers().Timer1->start();
+    f.clock.timer("Timer1")->start();
     f.clock.advance(530);
     f.receive(statusAnswer());  // the poll at 500 is answered
     f.port.vanish();
@@ -93,7 +93,7 @@ TEST_P(StatusPollerTest, ABrokenPortEndsTheConnectionThroughTheWatchdog) {
 
 TEST_P(StatusPollerTest, BroadcastSilenceIsNormal) {
     f.engine.ids().DeviceId = 255;
-    f.engine.timers().Timer1->start();
+    f.clock.timer("Timer1")->start();
     f.clock.advance(10000);
     EXPECT_FALSE(f.view.has("disconnect"));
     EXPECT_TRUE(f.dialogs.messages().empty());
@@ -101,7 +101,7 @@ TEST_P(StatusPollerTest, BroadcastSilenceIsNormal) {
 }
 
 TEST_P(StatusPollerTest, ConnectTimeOutDisconnectsWithItsMessage) {
-    f.engine.timers().chcon->start();
+    f.clock.timer("chcon")->start();
     f.clock.advance(800);
     EXPECT_EQ(f.view.texts(), Strings{"disconnect"});
     EXPECT_EQ(f.dialogs.messages(),
@@ -111,7 +111,7 @@ TEST_P(StatusPollerTest, ConnectTimeOutDisconnectsWithItsMessage) {
 }
 
 TEST_P(StatusPollerTest, AnyByteStopsTheConnectTimeOut) {
-    f.engine.timers().chcon->start();
+    f.clock.timer("chcon")->start();
     f.receive({0x00});
     f.clock.advance(2000);
     EXPECT_TRUE(f.dialogs.messages().empty());

@@ -212,5 +212,15 @@ TEST_F(VirtualClockTest, ReportsRunningTimersByName) {
     EXPECT_EQ(clock.runningTimers(), (std::vector<std::string>{"Timer1"}));
 }
 
+TEST_F(VirtualClockTest, FindsATimerByName) {
+    auto t1 = clock.createTimer("Timer1", 500);
+    auto t2 = clock.createTimer("intimer", 2000);
+    EXPECT_EQ(clock.timer("intimer"), t2.get());
+    EXPECT_EQ(clock.timer("Timer1"), t1.get());
+    EXPECT_EQ(clock.timer("Timer9"), nullptr);
+    t2.reset();
+    EXPECT_EQ(clock.timer("intimer"), nullptr);
+}
+
 }  // namespace
 }  // namespace ampdesk

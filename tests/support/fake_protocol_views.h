@@ -108,15 +108,26 @@ public:
     std::function<void()> onDisconnect;
     // The flags the events clear.
     OperationFlags* flags = nullptr;
+    // What the events carried that is not logged: the held block, the
+    // collected stored groups, how many status answers a search was told of
+    // and how many messages went out.
+    std::string held;
+    std::vector<std::string> collected;
+    int statusAnswers = 0;
+    int messagesWritten = 0;
 
     void parameterBlockArrived() override { m_log.add("event block"); }
     // Not "event ...": these frame every applied block.
     void applyingBlock() override { m_log.add("applying block"); }
     void blockApplied() override { m_log.add("block applied"); }
-    void heldBlockReady() override {
+    void heldBlockReady(const std::string& blockText) override {
+        held = blockText;
         m_log.add("event held");
         if (flags) flags->setInitialData(false);
     }
+    void storedGroupArrived(const std::string& line) override { collected.push_back(line); }
+    void statusAnswered() override { ++statusAnswers; }
+    void messageWritten() override { ++messagesWritten; }
     void blockForFile(const std::string& line) override {
         m_log.add("event forFile " + std::to_string(line.size()));
         if (flags) flags->setSingleSavePending(false);

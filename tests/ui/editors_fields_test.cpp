@@ -54,14 +54,13 @@ public:
         fx.link.CurrentPort = 1;
         fx.link.Open();
         fx.link.StartWatcher();
-        fx.form->engine().timers().sendTimer->start();
+        fx.form->engine().resumeScanOnSameLink(fx.link.generation());
     }
 
     // The section writes that go out while the send scheduler runs a while.
     std::vector<std::vector<std::uint8_t>> sent() {
         fx.clock.advance(600);
-        fx.form->engine().timers().Timer1->stop();
-        fx.form->engine().timers().intimer->stop();
+        fx.form->engine().stopPolling();
         std::vector<std::vector<std::uint8_t>> out;
         for (const auto& w : fx.backend.writes())
             if (w.size() == 20 && w[4] == 0xA1) out.push_back(w);

@@ -102,9 +102,9 @@ TEST_P(PresetsWindowTest, NameFieldShortcutsAreTheFieldsOwnButPasteIsFiltered) {
         QString after;
         bool allSelected;
     };
-    for (const Case& c : {Case{Qt::Key_Backspace, "\x7f", "stage ", false},
-                          Case{Qt::Key_A, "", "stage left", true},
-                          Case{Qt::Key_V, "\x16", "stage left", false}}) {
+    for (const Case& c :
+         {Case{Qt::Key_Backspace, "\x7f", "stage ", false}, Case{Qt::Key_A, "", "stage left", true},
+          Case{Qt::Key_V, "\x16", "stage left", false}}) {
         SCOPED_TRACE(c.key);
         f.showActive();
         QLineEdit* edit = name();
@@ -129,8 +129,7 @@ TEST_P(PresetsWindowTest, FirstClickSelectsTheWholeName) {
 }
 
 TEST_P(PresetsWindowTest, SaveListShowsTheNameOfItsGroup) {
-    auto& names = f.form->engine().data().PresetNames;
-    names[2] = std::string("Hall\0x", 6) + std::string(14, '\0');
+    f.form->engine().setPresetName(2, std::string("Hall\0x", 6) + std::string(14, '\0'));
     comboBox(*f.form, "RzComboBox11")->setCurrentIndex(2);
     EXPECT_EQ(name()->text(), "Hall");
 }

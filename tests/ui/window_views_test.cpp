@@ -90,7 +90,7 @@ TEST_P(WindowViews, TheHandshakeFillsTheListsAndLocksTheConnection) {
 
 TEST_P(WindowViews, AnIdAssignmentMovesTheIdList) {
     f.engine().ids().ShownId = 5;
-    f.engine().sender().MarkSection(SendScheduler::kSettingsWrite);
+    f.engine().MarkSection(SendScheduler::kSettingsWrite);
     EXPECT_EQ(list("RzComboBox6")->currentIndex(), 4);
     EXPECT_EQ(f.engine().ids().DeviceId, 4);
 }
@@ -104,8 +104,8 @@ TEST_P(WindowViews, TheBandResetDrivesTheProgressBoxAndFreesTheGroups) {
     EXPECT_EQ(box->pos(), QPoint(208, 512));
     EXPECT_FALSE(box->isHidden());
     EXPECT_FALSE(w.GroupBox2->isEnabled());
-    f.engine().flags().startResetProgress();
-    f.engine().timers().startPollingAndScan();
+    w.core().bands().startResetProgress();
+    f.engine().resumeOnSameLink(f.link.generation());
     std::vector<int> seen;
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
     for (int b = 18; b < 24; ++b) f.engine().MarkBand(b);
