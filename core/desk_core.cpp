@@ -86,8 +86,8 @@ void DeskCore::namesArrived() {
     m_connection.namesArrived();
 }
 
-void DeskCore::statusAnswered() {
-    m_search.statusAnswered();
+void DeskCore::statusAnswered(int wireId) {
+    m_search.statusAnswered(wireId);
 }
 
 void DeskCore::idChangeAcknowledged() {

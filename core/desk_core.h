@@ -88,7 +88,7 @@ private:
     void storedGroupArrived(const std::string& blockLine) override;
     void storedGroupsCollected() override;
     void namesArrived() override;
-    void statusAnswered() override;
+    void statusAnswered(int wireId) override;
     void idChangeAcknowledged() override;
     void presetSaveAcknowledged() override;
     void messageWritten() override;

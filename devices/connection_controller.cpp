@@ -97,7 +97,11 @@ void ConnectionController::connect() {
     if (listed) link.Open();
     if (!listed || !link.PortOpen()) {
         link.CurrentPort = 0;
-        m_dialogs.showMessage(devicesText(DevicesText::NoPort, m_edition));
+        // A network port says why, under the message of a missing port.
+        std::string message = devicesText(DevicesText::NoPort, m_edition);
+        if (const auto* why = listed ? openFailureText(link.lastOpenFailure(), m_edition) : nullptr)
+            message += "\n" + *why;
+        m_dialogs.showMessage(message);
         return;
     }
     link.StartWatcher();
@@ -121,7 +125,11 @@ void ConnectionController::connect() {
         m_chcon112->start();
         m_chcon188->start();
     }
-    m_view.setStatusText(connectedStatusText(PortList::portName(link.CurrentPort), m_edition));
+    // A network port is named as the list shows it; a COM port's entry is its name.
+    const std::string portName = link.CurrentPort > PortList::kNetworkNumberBase
+                                     ? m_portNames[static_cast<std::size_t>(selected)]
+                                     : PortList::portName(link.CurrentPort);
+    m_view.setStatusText(connectedStatusText(portName, m_edition));
     setButtonCaption(devicesText(DevicesText::Button3Connected, m_edition));
 }
 

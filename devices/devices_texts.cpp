@@ -17,7 +17,7 @@ struct TextPair {
 
 // Edition A and edition B side by side, exactly as shown, blanks included.
 // clang-format off
-constexpr std::array<TextPair, 25> kTexts = {{
+constexpr std::array<TextPair, 32> kTexts = {{
     {DevicesText::NoPort,                   "无端口。",
                                             "无端口。"},
     {DevicesText::BlockTimeout,             "连接超时，请再试一次。",
@@ -68,6 +68,20 @@ constexpr std::array<TextPair, 25> kTexts = {{
                                             "广播模式已关闭。"},
     {DevicesText::InitialDataNoReply,       "该设备没有响应，请再次尝试或检查 ID 是否正确。",
                                             "设备ID没有任何反应，请再试一次或检查ID是否正确。"},
+    {DevicesText::NetworkBadAddress,        "网络地址无效。",
+                                            "网络地址无效。"},
+    {DevicesText::NetworkHostNotFound,      "找不到该主机。",
+                                            "找不到该主机。"},
+    {DevicesText::NetworkRefused,           "该地址拒绝连接。",
+                                            "该地址拒绝连接。"},
+    {DevicesText::NetworkUnreachable,       "无法到达该网络地址。",
+                                            "无法到达该网络地址。"},
+    {DevicesText::NetworkTimedOut,          "连接该网络地址超时。",
+                                            "连接该网络地址超时。"},
+    {DevicesText::NetworkInUse,             "该设备服务器正由另一个程序使用。",
+                                            "该设备服务器正由另一个程序使用。"},
+    {DevicesText::NetworkNoComPort,         "该设备服务器不接受串口设置。",
+                                            "该设备服务器不接受串口设置。"},
 }};
 // clang-format on
 
@@ -104,6 +118,29 @@ std::string connectedStatusText(const std::string& portName, Edition edition) {
 
 bool button3NextUseConnects(const std::string& caption, Edition edition) {
     return caption == devicesText(DevicesText::Button3Disconnected, edition);
+}
+
+const std::string* openFailureText(OpenFailure failure, Edition edition) {
+    switch (failure) {
+        case OpenFailure::BadAddress:
+            return &devicesText(DevicesText::NetworkBadAddress, edition);
+        case OpenFailure::HostNotFound:
+            return &devicesText(DevicesText::NetworkHostNotFound, edition);
+        case OpenFailure::Refused:
+            return &devicesText(DevicesText::NetworkRefused, edition);
+        case OpenFailure::Unreachable:
+            return &devicesText(DevicesText::NetworkUnreachable, edition);
+        case OpenFailure::TimedOut:
+            return &devicesText(DevicesText::NetworkTimedOut, edition);
+        case OpenFailure::InUse:
+            return &devicesText(DevicesText::NetworkInUse, edition);
+        case OpenFailure::NoComPortOption:
+            return &devicesText(DevicesText::NetworkNoComPort, edition);
+        case OpenFailure::None:
+        case OpenFailure::NoDevice:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace ampdesk

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "edition.h"
+#include "serial_backend.h"
 
 namespace ampdesk {
 
@@ -39,7 +40,19 @@ enum class DevicesText {
     BroadcastOff,
     // Initial data
     InitialDataNoReply,
+    // Why a network port did not open, shown under NoPort
+    NetworkBadAddress,
+    NetworkHostNotFound,
+    NetworkRefused,
+    NetworkUnreachable,
+    NetworkTimedOut,
+    NetworkInUse,
+    NetworkNoComPort,
 };
+
+// The reason a port did not open, for the network ports; nullptr when there
+// is nothing to add to NoPort (a serial port).
+const std::string* openFailureText(OpenFailure failure, Edition edition);
 
 const std::string& devicesText(DevicesText id, Edition edition);
 

@@ -1,5 +1,7 @@
 #include "id_search_plan.h"
 
+#include "port_list.h"
+
 #include <utility>
 
 namespace ampdesk {
@@ -30,7 +32,8 @@ std::vector<SearchPort> IdSearchPlan::ports() const {
     for (int k = 1; k <= n; ++k) {
         const int index = n - k;
         const int number = m_portNumbers[static_cast<std::size_t>(index)];
-        if (number < 0 || number >= SearchHitTable::kSize) continue;
+        const bool network = number > PortList::kNetworkNumberBase;
+        if (number < 0 || (number >= SearchHitTable::kSize && !network)) continue;
         out.push_back({k, index, number});
     }
     return out;

@@ -44,7 +44,8 @@ public:
     int pauseBeforeProbeMs() const;
 
     // The ports in probing order. A port whose number does not fit SearchHits
-    // (below 0 or above 255) is left out; the others keep their k.
+    // (below 0, or above 255 and not a network port) is left out; the others
+    // keep their k.
     std::vector<SearchPort> ports() const;
     // Every probe in sending order (ports() times the IDs).
     std::vector<SearchProbe> probes() const;

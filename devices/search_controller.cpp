@@ -1,6 +1,7 @@
 #include "search_controller.h"
 
 #include "devices_texts.h"
+#include "port_list.h"
 
 namespace ampdesk {
 
@@ -51,8 +52,8 @@ void SearchController::closeResultClick() {
     m_view.showResultPanel(false);
 }
 
-void SearchController::statusAnswered() {
-    m_searchHits.markAnswer(m_engine.link().CurrentPort, m_probeId);
+void SearchController::statusAnswered(int wireId) {
+    m_searchHits.markAnswer(m_engine.link().CurrentPort, wireId);
 }
 
 void SearchController::run(SearchKind kind) {
@@ -96,7 +97,6 @@ void SearchController::probePort(const IdSearchPlan& plan, const SearchPort& por
         scheduler.pumpWait(plan.pauseBeforeProbeMs());
         if (lost()) return;
         m_engine.requestFrame(IdSearchPlan::probeFrame(j));
-        m_probeId = j;
         m_view.setSearchProgress(plan.progress(port.k, j));
         probed = true;
     }
@@ -110,7 +110,14 @@ void SearchController::finish(SearchKind kind) {
     auto& link = m_engine.link();
     auto& flags = m_engine.flags();
     link.CurrentPort = -1;
-    m_view.showSearchResult(SearchResult::fromHits(m_searchHits, kind, m_edition));
+    const auto networkPortName = [this](int number) {
+        const auto& numbers = m_connection.PortNumbers();
+        const auto& names = m_connection.portNames();
+        for (std::size_t i = 0; i < numbers.size() && i < names.size(); ++i)
+            if (numbers[i] == number) return names[i];
+        return "NET" + std::to_string(number - PortList::kNetworkNumberBase);
+    };
+    m_view.showSearchResult(SearchResult::fromHits(m_searchHits, kind, m_edition, networkPortName));
     if (link.PortOpen()) link.Close();
     m_engine.clearLineBuffers();
     m_view.showSearchProgress(false);

@@ -41,7 +41,7 @@ public:
 
     // A status answer came while the search runs: it counts for the ID
     // probed last on the port in use.
-    void statusAnswered();
+    void statusAnswered(int wireId);
 
 private:
     void run(SearchKind kind);
@@ -57,7 +57,6 @@ private:
     Edition m_edition;
     bool m_cancel = false;
     bool m_running = false;
-    int m_probeId = 0;  // ProbeId: the wire ID probed last
     SearchHitTable m_searchHits;
     std::unique_ptr<Timer> m_timer124;  // 10 ms after start: the quick search
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ struct SearchResult {
     // Walks the hits by port, then by wire ID, within the search's limits.
     // Each hit reads "COM", port, "--", the ID word, shown ID, " , "; the
     // first line holds hits 1 to 4, every further line five.
-    static SearchResult fromHits(const SearchHitTable& hits, SearchKind kind, Edition edition);
+    // The network ports' hits follow, each under its port-list name
+    // (networkPortName), with the IDs the search probed.
+    static SearchResult fromHits(const SearchHitTable& hits, SearchKind kind, Edition edition,
+                                 const std::function<std::string(int)>& networkPortName = {});
     // One hit's entry.
     static std::string entry(int port, int wireId, SearchKind kind, Edition edition);
+    static std::string entry(const std::string& portText, int wireId, SearchKind kind,
+                             Edition edition);
 };
 
 }  // namespace ampdesk

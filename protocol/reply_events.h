@@ -36,7 +36,7 @@ public:
     virtual void namesArrived() = 0;
     // A status answer came while the search runs (the search credits it to
     // the ID it probed).
-    virtual void statusAnswered() = 0;
+    virtual void statusAnswered(int wireId) = 0;
     // The amplifier acknowledged the settings write that assigns a new ID.
     virtual void idChangeAcknowledged() = 0;
     // The amplifier acknowledged a preset save.

@@ -42,15 +42,22 @@ void StatusPoller::connectTimedOut() {
 }
 
 int StatusPoller::payloadByte(int k) const {
+    return headerByte(DeviceFrame::kHeaderSize + static_cast<std::size_t>(k));
+}
+
+int StatusPoller::headerByte(std::size_t offset) const {
     const auto& text = m_ctx.link.RxHexBuffer;
-    const std::size_t pos = DeviceFrame::textAt(DeviceFrame::kHeaderSize + k);
+    const std::size_t pos = DeviceFrame::textAt(offset);
     if (pos + 2 > text.size()) return 0;
     auto value = hexByte(std::string_view(text).substr(pos, 2));
     return value ? *value : 0;
 }
 
 void StatusPoller::HandleStatus() {
-    if (m_ctx.flags.searchRunning()) m_ctx.events.statusAnswered();
+    // A search credits the amplifier that answered, whichever probe is out:
+    // over a slow link an answer can come after the next probe has gone.
+    if (m_ctx.flags.searchRunning())
+        m_ctx.events.statusAnswered(headerByte(DeviceFrame::kDeviceIdAt));
     // The one big-endian value of the amplifier's payloads; the conversion
     // limits it to 5118.
     const auto reading = static_cast<std::uint16_t>(payloadByte(2) * 256 + payloadByte(3));

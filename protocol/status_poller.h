@@ -30,6 +30,8 @@ private:
     void watchdogExpired();
     void connectTimedOut();
     int payloadByte(int k) const;
+    // Byte offset of the frame at the buffer's start (header and payload alike).
+    int headerByte(std::size_t offset) const;
 
     ProtocolContext& m_ctx;
 };

@@ -3,7 +3,11 @@
 namespace ampdesk {
 
 bool FakeSerialBackend::open(const std::string& devicePath) {
-    if (m_open || m_refuse || !m_devices.count(devicePath)) return false;
+    if (m_open || m_refuse || !m_devices.count(devicePath) || m_failure != OpenFailure::None) {
+        if (!m_open)
+            m_lastFailure = m_failure != OpenFailure::None ? m_failure : OpenFailure::NoDevice;
+        return false;
+    }
     m_open = true;
     m_openedPath = devicePath;
     ++m_openCount;

@@ -31,6 +31,9 @@ public:
     void removeDevice(const std::string& path) { m_devices.erase(path); }
     // The device exists but refuses 9600 8N1 (or is busy): open() fails.
     void setRefuseSettings(bool refuse) { m_refuse = refuse; }
+    // Every open fails for this reason (None: opens go through again).
+    void setOpenFailure(OpenFailure why) { m_failure = why; }
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
 
     // Bytes arriving from the far end as one batch.
     void inject(const std::vector<std::uint8_t>& bytes);
@@ -61,6 +64,8 @@ private:
     std::set<std::string> m_devices;
     bool m_open = false;
     bool m_refuse = false;
+    OpenFailure m_failure = OpenFailure::None;
+    OpenFailure m_lastFailure = OpenFailure::None;
     bool m_readFails = false;
     bool m_writeFails = false;
     bool m_dtr = false;

@@ -32,9 +32,11 @@ void SerialLink::Open() {
     // Also a failed attempt: whatever was open before is gone.
     ++m_generation;
     if (!device || !m_backend.open(*device)) {
+        m_lastOpenFailure = device ? m_backend.lastOpenFailure() : OpenFailure::NoDevice;
         m_portOpen = false;
         return;
     }
+    m_lastOpenFailure = OpenFailure::None;
     m_devicePath = *device;
     m_portOpen = true;
 }

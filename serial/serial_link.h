@@ -39,6 +39,8 @@ public:
     bool PortOpen() const { return m_portOpen && !m_suspended; }
     // True between a read or write failure and the next Close.
     bool broken() const { return m_broken; }
+    // Why the last Open left the port closed.
+    OpenFailure lastOpenFailure() const { return m_lastOpenFailure; }
     bool watcherRunning() const { return m_watcherRunning; }
     // Set while no batch notification is outstanding.
     bool notifyFree() const { return m_notifyFree; }
@@ -89,6 +91,7 @@ private:
     bool m_suspended = false;
     bool m_watcherRunning = false;
     bool m_notifyFree = true;
+    OpenFailure m_lastOpenFailure = OpenFailure::None;
     std::uint64_t m_generation = 0;
 };
 

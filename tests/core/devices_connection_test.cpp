@@ -176,6 +176,47 @@ TEST_P(Connection, APortThatWillNotOpenSaysSoAndStaysDisconnected) {
     EXPECT_EQ(f.link.CurrentPort, 0);
 }
 
+// A network port is a port of the list like any other: it connects under
+// its list name, and when it does not open the message of a missing port
+// says why as well.
+TEST_P(Connection, ANetworkPortConnectsUnderItsNameOrSaysWhyNot) {
+    CoreRig g(GetParam(), {1, 1001});
+    g.amplifierOn(1001, 1);
+    g.connect();  // the last entry, NET1, is selected after the fill
+    EXPECT_EQ(g.link.CurrentPort, 1001);
+    EXPECT_EQ(g.connection.caption, "已连接 ");
+    EXPECT_NE(g.connection.status.find("NET1 rack1"), std::string::npos) << g.connection.status;
+    EXPECT_TRUE(g.messages().empty());
+
+    struct Case {
+        OpenFailure why;
+        DevicesText text;
+    };
+    for (const Case& c : {Case{OpenFailure::Refused, DevicesText::NetworkRefused},
+                          Case{OpenFailure::HostNotFound, DevicesText::NetworkHostNotFound},
+                          Case{OpenFailure::TimedOut, DevicesText::NetworkTimedOut},
+                          Case{OpenFailure::InUse, DevicesText::NetworkInUse},
+                          Case{OpenFailure::NoComPortOption, DevicesText::NetworkNoComPort}}) {
+        CoreRig h(GetParam(), {1, 1001});
+        h.finishStartup();
+        h.port.setOpenFailure(c.why);
+        h.clickConnect();
+        h.clock.advance(2000);
+        h.dialogs.clear();
+        h.clickConnect();
+        EXPECT_EQ(h.messages(),
+                  std::vector<std::string>{h.text(DevicesText::NoPort) + "\n" + h.text(c.text)});
+        EXPECT_EQ(h.link.CurrentPort, 0);
+        // Back, it connects.
+        h.port.setOpenFailure(OpenFailure::None);
+        h.amplifierOn(1001, 1);
+        h.clock.advance(2000);
+        h.clickConnect();
+        h.clock.advance(3000);
+        EXPECT_EQ(h.connection.caption, "已连接 ");
+    }
+}
+
 // A send whose restart is still pending when the user disconnects must not
 // leave polling running on the closed link: its polls would clear the next
 // handshake's answers.

@@ -154,7 +154,7 @@ TEST_P(Search, TheLastProbeOfAPortAndTheOneUnderWayAtACancelAreHeard) {
                 return;
             if (wireId == 255)
                 f.clock.callAfter(40, [&f, port = c.port] {
-                    if (f.openPort() == port) f.port.inject(statusAnswer());
+                    if (f.openPort() == port) f.port.inject(statusAnswer(0x0800, 0, 0xFF));
                 });
             if (c.cancel) f.core->search().Button2Click();
         };
@@ -238,6 +238,35 @@ TEST_P(Search, ResultPanelOpensAgainAndCloses) {
     search.Button9Click();
     EXPECT_TRUE(f.search.resultPanel);
     EXPECT_EQ(f.core->editing().Panel, PanelKind::Search);
+}
+
+// Both searches probe the network ports as they probe COM ports, and list
+// what answered there under the port's list name.
+TEST_P(Search, NetworkPortsAreSearchedAndListedByName) {
+    CoreRig f(GetParam(), {3, 1001});
+    f.amplifierOn(3, 2);
+    f.amplifierOn(1001, 5);
+    f.finishStartup();
+    const auto word = [&](bool quick) {
+        return devicesText(quick ? DevicesText::SearchEntryIdQuick : DevicesText::SearchEntryIdFull,
+                           GetParam());
+    };
+    EXPECT_EQ(f.search.result.lines,
+              std::vector<std::string>{entry(3, 2, true) + "NET1 rack1--" + word(true) + "5 , "});
+    f.core->search().Button8Click();
+    EXPECT_EQ(f.search.result.lines,
+              std::vector<std::string>{entry(3, 2, false) + "NET1 rack1--" + word(false) + "5 , "});
+}
+
+// Over a slow link an answer comes after the next probe has gone out; it is
+// credited to the amplifier that sent it.
+TEST_P(Search, ALateAnswerIsCreditedToTheAmplifierThatSentIt) {
+    CoreRig f(GetParam(), {1});
+    f.amplifierOn(1, 5);
+    f.lineOn(1).setAnswerDelay(150);  // more than the full search's 100 ms per ID
+    f.finishStartup();
+    f.core->search().Button8Click();
+    EXPECT_EQ(f.search.result.lines, std::vector<std::string>{entry(1, 5, false)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Search, testing::Values(Edition::A, Edition::B), editionName);

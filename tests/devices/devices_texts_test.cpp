@@ -43,10 +43,30 @@ TEST(DevicesTexts, BothEditionsReadExactly) {
         {DevicesText::BroadcastOff, "广播模式关闭。", "广播模式已关闭。"},
         {DevicesText::InitialDataNoReply, "该设备没有响应，请再次尝试或检查 ID 是否正确。",
          "设备ID没有任何反应，请再试一次或检查ID是否正确。"},
+        {DevicesText::NetworkBadAddress, "网络地址无效。", "网络地址无效。"},
+        {DevicesText::NetworkHostNotFound, "找不到该主机。", "找不到该主机。"},
+        {DevicesText::NetworkRefused, "该地址拒绝连接。", "该地址拒绝连接。"},
+        {DevicesText::NetworkUnreachable, "无法到达该网络地址。", "无法到达该网络地址。"},
+        {DevicesText::NetworkTimedOut, "连接该网络地址超时。", "连接该网络地址超时。"},
+        {DevicesText::NetworkInUse, "该设备服务器正由另一个程序使用。",
+         "该设备服务器正由另一个程序使用。"},
+        {DevicesText::NetworkNoComPort, "该设备服务器不接受串口设置。",
+         "该设备服务器不接受串口设置。"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(devicesText(c.id, Edition::A), c.a) << static_cast<int>(c.id);
         EXPECT_EQ(devicesText(c.id, Edition::B), c.b) << static_cast<int>(c.id);
+    }
+}
+
+TEST(DevicesTexts, OnlyANetworkPortSaysWhyItDidNotOpen) {
+    for (Edition e : {Edition::A, Edition::B}) {
+        EXPECT_EQ(openFailureText(OpenFailure::NoDevice, e), nullptr);
+        EXPECT_EQ(openFailureText(OpenFailure::None, e), nullptr);
+        EXPECT_EQ(openFailureText(OpenFailure::Unreachable, e),
+                  &devicesText(DevicesText::NetworkUnreachable, e));
+        EXPECT_EQ(openFailureText(OpenFailure::BadAddress, e),
+                  &devicesText(DevicesText::NetworkBadAddress, e));
     }
 }
 

@@ -52,7 +52,7 @@ public:
         : m_edition(edition) {
         std::vector<PortList::Entry> entries;
         for (int n : ports) {
-            const std::string name = "COM" + std::to_string(n);
+            const std::string name = listName(n);
             entries.push_back({name, PortList::numberFromName(name), {}});
             port.addDevice(path(n));
         }
@@ -79,11 +79,26 @@ public:
     const std::string& text(PresetsText id) const { return presetsText(id, m_edition); }
     std::vector<std::string> messages() const { return dialogs.messages(); }
 
-    static std::string path(int n) { return "/dev/ttyVA" + std::to_string(n); }
+    // Port n: COMn on /dev/ttyVA<n>; from 1001 on, network port NETk (k =
+    // n - 1000) named rack<k>, at tcp://rack<k>:4001.
+    static bool network(int n) { return n > PortList::kNetworkNumberBase; }
+    static std::string path(int n) {
+        if (network(n))
+            return "tcp://rack" + std::to_string(n - PortList::kNetworkNumberBase) + ":4001";
+        return "/dev/ttyVA" + std::to_string(n);
+    }
+    static std::string listName(int n) {
+        if (!network(n)) return "COM" + std::to_string(n);
+        const std::string k = std::to_string(n - PortList::kNetworkNumberBase);
+        return "NET" + k + " rack" + k;
+    }
     // The number of the open port, -1 when none is.
     int openPort() const {
         if (!port.isOpen()) return -1;
         const auto& p = port.openedPath();
+        if (p.rfind("tcp://rack", 0) == 0)
+            return PortList::kNetworkNumberBase +
+                   std::stoi(p.substr(std::string("tcp://rack").size()));
         return std::stoi(p.substr(std::string("/dev/ttyVA").size()));
     }
     // The line of amplifiers behind port n; they hear and answer only while

@@ -114,6 +114,7 @@ public:
     std::string held;
     std::vector<std::string> collected;
     int statusAnswers = 0;
+    std::vector<int> answeredIds;
     int messagesWritten = 0;
 
     void parameterBlockArrived() override { m_log.add("event block"); }
@@ -126,7 +127,10 @@ public:
         if (flags) flags->setInitialData(false);
     }
     void storedGroupArrived(const std::string& line) override { collected.push_back(line); }
-    void statusAnswered() override { ++statusAnswers; }
+    void statusAnswered(int wireId) override {
+        ++statusAnswers;
+        answeredIds.push_back(wireId);
+    }
     void messageWritten() override { ++messagesWritten; }
     void blockForFile(const std::string& line) override {
         m_log.add("event forFile " + std::to_string(line.size()));

@@ -62,11 +62,13 @@ inline Bytes storedGroupAnswer(int group, const Bytes& block) {
     return answer(0x52, static_cast<std::uint8_t>(group), 0x29, block);
 }
 // Status: payload bytes 2..3 the reading (big-endian), byte 4 the attenuation.
-inline Bytes statusAnswer(int reading = 0x0800, int attenuation = 0) {
+// The answering amplifier's wire ID is in the header.
+inline Bytes statusAnswer(int reading = 0x0800, int attenuation = 0, std::uint8_t wireId = 0) {
     return answer(
         0x52, 0, 0x2B,
         {0, 0, static_cast<std::uint8_t>(reading >> 8), static_cast<std::uint8_t>(reading & 0xFF),
-         static_cast<std::uint8_t>(attenuation), 0, 0, 0});
+         static_cast<std::uint8_t>(attenuation), 0, 0, 0},
+        wireId);
 }
 inline Bytes settingsAnswer(Bytes payload = {3, 0x11, 0x22, 0, 0, 7, 0, 0}) {
     return answer(0x52, 0, 0x21, std::move(payload));
