@@ -2,6 +2,7 @@
 
 #include "devices_texts.h"
 #include "port_list.h"
+#include "protocol_texts.h"
 
 namespace ampdesk {
 
@@ -192,7 +193,15 @@ void ConnectionController::refurbishTick() {
 }
 
 void ConnectionController::brocar1Tick() {
-    if (!m_engine.link().PortOpen() || m_engine.flags().searchRunning()) return;
+    const auto& link = m_engine.link();
+    if (!link.PortOpen() || m_engine.flags().searchRunning()) return;
+    // A network port stays listed when its server goes away; the broken link
+    // tells, also while a transfer has the watchdog stopped.
+    if (link.CurrentPort > PortList::kNetworkNumberBase && link.broken()) {
+        Button3Click();
+        m_dialogs.showMessage(protocolText(ProtocolText::LinkLost, m_edition));
+        return;
+    }
     const auto names = m_ports();
     if (!names) return;
     const int selected = m_view.selectedPortIndex();

@@ -217,6 +217,39 @@ TEST_P(Connection, ANetworkPortConnectsUnderItsNameOrSaysWhyNot) {
     }
 }
 
+// A device server that goes away leaves its port in the list: the broken
+// link ends the connection, also in the middle of a transfer, whose watchdog
+// is stopped; the port connects again once the server is back.
+TEST_P(Connection, ANetworkPortWhoseServerGoesAwayDisconnects) {
+    for (bool inTransfer : {false, true}) {
+        CoreRig g(GetParam(), {1001});
+        g.amplifierOn(1001, 1);
+        g.connect();
+        ASSERT_EQ(g.connection.caption, "已连接 ") << inTransfer;
+        if (inTransfer) {
+            g.core->eightGroups().Button4Click();  // the eight-group save
+            g.clock.advance(2000);
+        }
+        g.port.vanish();
+        g.clock.advance(3000);
+        EXPECT_EQ(g.messages(),
+                  std::vector<std::string>{protocolText(ProtocolText::LinkLost, GetParam())})
+            << inTransfer;
+        EXPECT_EQ(g.connection.caption, disconnectedCaption()) << inTransfer;
+        g.clock.advance(20000);  // whatever the transfer still had to do
+        EXPECT_EQ(g.files.writeAttempts(), 0) << "no file from a broken save";
+        EXPECT_EQ(g.messages().size(), 1u) << testing::PrintToString(g.messages());
+
+        g.dialogs.clear();
+        g.port.failReads(false);  // the server is back
+        g.port.failWrites(false);
+        g.clickConnect();
+        g.clock.advance(3000);
+        EXPECT_EQ(g.connection.caption, "已连接 ") << inTransfer;
+        EXPECT_TRUE(g.messages().empty()) << inTransfer;
+    }
+}
+
 // A send whose restart is still pending when the user disconnects must not
 // leave polling running on the closed link: its polls would clear the next
 // handshake's answers.

@@ -14,6 +14,12 @@ E2E_SIM_PID=""
 E2E_PROG_PID=""
 E2E_MAIN_WID=""
 E2E_STEP=0
+# E2E_NETWORK=tcp or rfc2217: the journey reaches the amplifier through
+# ser2net on a loopback port instead of its serial port (e2e_pick_link,
+# e2e_start_sim and e2e_start_program see to it).
+E2E_NETWORK=${E2E_NETWORK:-}
+E2E_SERVER_PID=""
+E2E_PROGRAM_ARGS=()
 
 e2e_log() { echo "[$(date +%H:%M:%S)] $*"; }
 
@@ -24,7 +30,7 @@ e2e_begin() {
     edition=$2
     program=$3
     ampsim=$4
-    e2e_init "$1-$edition" "${5:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
+    e2e_init "$1-$edition${E2E_NETWORK:+-$E2E_NETWORK}" "${5:-${E2E_SCREENSHOTS:-e2e-screenshots}}"
     e2e_edition_layout "$edition"
 }
 
@@ -37,7 +43,9 @@ e2e_init() {
         exit 77
     fi
     local tool
-    for tool in Xvfb xdotool import compare convert; do
+    local tools=(Xvfb xdotool import compare convert)
+    [ -n "$E2E_NETWORK" ] && tools+=(ser2net python3)
+    for tool in "${tools[@]}"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "SKIP: $tool is not installed"
             exit 77
@@ -100,6 +108,7 @@ e2e_cleanup() {
         cp "$E2E_WORK/sim.log" "$E2E_OUT/$E2E_NAME-ampsim.log" 2>/dev/null || true
         cp "$E2E_WORK/program.out" "$E2E_OUT/$E2E_NAME-program.out" 2>/dev/null || true
         cp "$E2E_WORK/dump" "$E2E_OUT/$E2E_NAME-ampsim.dump" 2>/dev/null || true
+        cp "$E2E_WORK/ser2net.log" "$E2E_OUT/$E2E_NAME-ser2net.log" 2>/dev/null || true
         echo "--- last lines of the amplifier's log ($E2E_OUT/$E2E_NAME-ampsim.log):"
         tail -n 30 "$E2E_WORK/sim.log"
     fi
@@ -139,8 +148,16 @@ e2e_start_xvfb() {
 }
 
 # e2e_pick_link <preferred names...>: the first /dev/ttyVA<n> not in use.
+# Through a device server the link is the server's alone, outside /dev where
+# the program does not list it, and the program's port is NET1.
 e2e_pick_link() {
     local n
+    if [ -n "$E2E_NETWORK" ]; then
+        E2E_LINK=$E2E_WORK/ttyAMP
+        E2E_COM=NET1
+        echo "$E2E_LINK" >"$E2E_WORK/link"
+        return 0
+    fi
     for n in "$@" 0 1 2 3 4 5 6 7 8 9; do
         if [ ! -e "/dev/ttyVA$n" ] && [ ! -L "/dev/ttyVA$n" ]; then
             E2E_LINK=/dev/ttyVA$n
@@ -169,6 +186,44 @@ e2e_start_sim() {
     E2E_SIM_START=$SECONDS
     e2e_wait 10 test -L "$E2E_LINK" || e2e_fail "ampsim made no link: $(cat "$E2E_WORK/sim.err")"
     e2e_log "ampsim on $E2E_LINK ($E2E_COM)"
+    [ -n "$E2E_NETWORK" ] && e2e_start_device_server
+    return 0
+}
+
+# ser2net (its own process, not the system's service) serving E2E_LINK on a
+# free loopback port as raw TCP or as Telnet with the COM port option; the
+# program gets the address with --port (E2E_PROGRAM_ARGS).
+e2e_start_device_server() {
+    local accepter
+    if [ -z "${E2E_SERVER_PORT:-}" ]; then
+        E2E_SERVER_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    fi
+    case $E2E_NETWORK in
+        tcp) accepter="tcp,127.0.0.1,$E2E_SERVER_PORT" ;;
+        rfc2217) accepter="telnet(rfc2217),tcp,127.0.0.1,$E2E_SERVER_PORT" ;;
+        *) e2e_fail "unknown E2E_NETWORK $E2E_NETWORK" ;;
+    esac
+    cat >"$E2E_WORK/ser2net.yaml" <<EOF2
+%YAML 1.1
+---
+connection: &amplifiers
+  accepter: $accepter
+  connector: serialdev,$E2E_LINK,9600n81,local
+EOF2
+    ser2net -n -d -c "$E2E_WORK/ser2net.yaml" -P "$E2E_WORK/ser2net.pid" >>"$E2E_WORK/ser2net.log" 2>&1 &
+    E2E_SERVER_PID=$!
+    e2e_started $E2E_SERVER_PID
+    e2e_wait 10 python3 -c "import socket; socket.create_connection(('127.0.0.1', $E2E_SERVER_PORT), 1).close()" ||
+        e2e_fail "ser2net does not listen: $(cat "$E2E_WORK/ser2net.log")"
+    E2E_PROGRAM_ARGS=(--port "$E2E_NETWORK://127.0.0.1:$E2E_SERVER_PORT")
+    e2e_log "ser2net ($E2E_NETWORK) on 127.0.0.1:$E2E_SERVER_PORT -> $E2E_LINK"
+}
+
+# Stops the device server as a power cut would.
+e2e_stop_device_server() {
+    kill -KILL "$E2E_SERVER_PID" 2>/dev/null || true
+    wait "$E2E_SERVER_PID" 2>/dev/null || true
+    e2e_log "ser2net stopped"
 }
 
 e2e_windows() { xdotool search --onlyvisible --pid "$E2E_PROG_PID" 2>/dev/null || true; }
@@ -185,7 +240,7 @@ e2e_main_window_up() {
 
 e2e_start_program() {
     # On the X display, whatever platform the caller's environment names.
-    QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" >"$E2E_WORK/program.out" 2>&1 &
+    QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_WORK/program.out" 2>&1 &
     E2E_PROG_PID=$!
     e2e_started $E2E_PROG_PID
     e2e_wait 30 e2e_main_window_up || e2e_fail "the program's window did not appear"
