@@ -57,13 +57,23 @@ int main(int argc, char* argv[]) {
     int runs = 5;
     Edition edition = Edition::A;
     const QStringList args = QCoreApplication::arguments();
+    QString network;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--port") port = args[i + 1];
+        if (args[i] == "--network") network = args[i + 1];
         if (args[i] == "--runs") runs = std::max(1, args[i + 1].toInt());
         if (args[i] == "--edition") edition = args[i + 1] == "B" ? Edition::B : Edition::A;
     }
 
     ProgramServices services;
+    // A network port instead: NET1, the only one.
+    if (!network.isEmpty()) {
+        if (services.networkPorts.add({}, network.toStdString()) != NetworkPortBook::Refusal::None) {
+            std::fprintf(stderr, "%s is not a network address\n", qPrintable(network));
+            return 1;
+        }
+        port = QString::fromStdString(services.networkPorts.entries().front().name);
+    }
     TForm1 window(edition, services.window());
     services.dialogs.setParent(&window);
     window.show();
