@@ -47,8 +47,12 @@ int runProgram(Edition edition, const QStringList& arguments) {
         return 0;
     }
     ProgramServices services;
+    // A spoilt entry costs that port, not the start.
+    for (const auto& address : services.networkPortStore.load())
+        std::fprintf(stderr, "%s: skipped network port \"%s\": a bad or repeated address\n",
+                     qPrintable(NetworkPortStore::fileName()), address.c_str());
     for (const QString& url : parser.values(portOption)) {
-        const auto refusal = services.networkPorts.add({}, url.toStdString());
+        const auto refusal = services.networkPortStore.addForThisRun(url.toStdString());
         if (refusal == NetworkPortBook::Refusal::BadAddress) {
             std::fprintf(stderr,
                          "--port %s: not a network address (tcp://HOST:PORT or "

@@ -8,6 +8,7 @@
 #include "edition.h"
 #include "network_backend.h"
 #include "network_port_book.h"
+#include "network_port_store.h"
 #include "port_backend_switch.h"
 #include "qt_dialogs.h"
 #include "qt_file_store.h"
@@ -29,7 +30,8 @@ std::optional<std::vector<std::string>> systemPortNames();
 
 // The services the program's window runs on, built in the order they depend
 // on each other (the link on the scheduler and the port backend). Network
-// ports go into the port list after the serial ports.
+// ports go into the port list after the serial ports: the ones the user keeps
+// (networkPortStore.load()) and this run's from the command line.
 struct ProgramServices {
     ProgramServices();
 
@@ -41,11 +43,12 @@ struct ProgramServices {
     QtFileStore files;
     SerialLink link{scheduler, backend};
     NetworkPortBook networkPorts;
+    NetworkPortStore networkPortStore{networkPorts};
 
     // The serial ports and then the network ports, as the list shows them.
     std::optional<std::vector<std::string>> portNames() const;
     WindowServices window() {
-        return {scheduler, dialogs, link, files, [this] { return portNames(); }};
+        return {scheduler, dialogs, link, files, [this] { return portNames(); }, &networkPortStore};
     }
 };
 

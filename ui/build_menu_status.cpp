@@ -15,6 +15,8 @@ void buildMainMenu(TForm1& form) {
 
     form.N112 = bar->addMenu(QStringLiteral("文件"));
     form.N112->setObjectName("N112");
+    form.networkPortsItem = form.N112->addAction(texts::kNetworkPortsItem.in(form.edition()));
+    form.networkPortsItem->setObjectName("networkPortsItem");
     form.exitItem = form.N112->addAction(QStringLiteral("退出"));
     form.exitItem->setObjectName("exitItem");
 

@@ -115,6 +115,50 @@ inline constexpr EditionText kIdBoxLabel{"设置设备ID :",            "设置 
 // Initial-data box.
 inline constexpr EditionText kInitialDataTitle{"最初数据加载模式:", "初始数据加载模式:"};
 inline constexpr EditionText kInitialDataSource{"指定一个初始数据设备ID:", "指定初始数据的一个设备ID:"};
+
+// The network ports: the File menu's item and its dialog. %1 is an address
+// or a port as the list names it.
+inline constexpr EditionText kNetworkPortsItem{"网络端口...",       "网络端口..."};
+inline constexpr EditionText kNetworkPortsTitle{"网络端口",         "网络端口"};
+inline constexpr std::array<EditionText, 4> kNetworkPortHeading{{
+    {"端口",         "端口"},
+    {"名称",         "名称"},
+    {"地址",         "地址"},
+    {"备注",         "备注"},
+}};
+inline constexpr EditionText kNetworkPortNameLabel{"名称:",         "名称:"};
+inline constexpr EditionText kNetworkPortAddressLabel{"地址:",      "地址:"};
+inline constexpr EditionText kNetworkPortHint{"地址: tcp://主机:端口 或 rfc2217://主机:端口",
+                                              "地址: tcp://主机:端口 或 rfc2217://主机:端口"};
+inline constexpr EditionText kNetworkPortAdd{"添加",                "添加"};
+inline constexpr EditionText kNetworkPortEdit{"修改",               "修改"};
+inline constexpr EditionText kNetworkPortRemove{"删除",             "删除"};
+inline constexpr EditionText kNetworkPortClose{"关闭",              "关闭"};
+inline constexpr EditionText kNetworkPortThisRun{"仅本次运行 (--port)", "仅本次运行 (--port)"};
+inline constexpr EditionText kNetworkPortInUse{"使用中",            "使用中"};
+inline constexpr EditionText kAddressMissing{"请输入地址，如 tcp://192.168.1.50:4001。",
+                                             "请输入地址，如 tcp://192.168.1.50:4001。"};
+inline constexpr EditionText kAddressNotNetwork{"“%1”不是网络地址: 须以 tcp:// 或 rfc2217:// 开头。",
+                                                "“%1”不是网络地址: 须以 tcp:// 或 rfc2217:// 开头。"};
+inline constexpr EditionText kAddressMissingHost{"“%1”缺少主机名或 IP 地址。",
+                                                 "“%1”缺少主机名或 IP 地址。"};
+inline constexpr EditionText kAddressBadHost{"“%1”的主机名或 IP 地址不对 (IPv6 地址写在 [ ] 中，如 [::1])。",
+                                             "“%1”的主机名或 IP 地址不对 (IPv6 地址写在 [ ] 中，如 [::1])。"};
+inline constexpr EditionText kAddressMissingPort{"“%1”缺少端口号，如 tcp://主机:4001。",
+                                                 "“%1”缺少端口号，如 tcp://主机:4001。"};
+inline constexpr EditionText kAddressBadPort{"“%1”的端口号不对: 须是 1 到 65535 之间的数。",
+                                             "“%1”的端口号不对: 须是 1 到 65535 之间的数。"};
+inline constexpr EditionText kAddressTaken{"“%1”已在列表中: %2。",  "“%1”已在列表中: %2。"};
+inline constexpr EditionText kNetworkPortsFull{"网络端口已满 (最多 %1 个)。",
+                                               "网络端口已满 (最多 %1 个)。"};
+inline constexpr EditionText kPortThisRunOnly{"%1 来自命令行 (--port)，只用于本次运行，不能修改或删除。",
+                                              "%1 来自命令行 (--port)，只用于本次运行，不能修改或删除。"};
+inline constexpr EditionText kPortInUse{"%1 正在使用中，断开连接后才能修改或删除。",
+                                        "%1 正在使用中，断开连接后才能修改或删除。"};
+inline constexpr EditionText kPortBeforeInUse{"删除 %1 会改变使用中的 %2 的编号，请断开连接后再删除。",
+                                              "删除 %1 会改变使用中的 %2 的编号，请断开连接后再删除。"};
+inline constexpr EditionText kNetworkPortsNotSaved{"无法保存到 %1，网络端口只用于本次运行。",
+                                                   "无法保存到 %1，网络端口只用于本次运行。"};
 // clang-format on
 
 }  // namespace texts

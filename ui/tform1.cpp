@@ -19,8 +19,11 @@
 #include "edition_texts.h"
 #include "eq_graph.h"
 #include "form_builders.h"
+#include "network_ports_dialog.h"
 #include "picture_box.h"
+#include "protocol_engine.h"
 #include "scheduler.h"
+#include "serial_link.h"
 #include "spin_buttons.h"
 #include "tform4.h"
 #include "window_bridge_view.h"
@@ -263,10 +266,20 @@ void TForm1::colourBandLabels() {
 
 void TForm1::connectControls() {
     connect(BTL1, &QAction::triggered, this, [this] { m_form4->exec(); });
+    networkPortsItem->setEnabled(m_services.networkPorts != nullptr);
+    connect(networkPortsItem, &QAction::triggered, this, &TForm1::networkPortsItemClick);
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
     connectEditorControls(*this, *m_core);
     connectDevicesControls(*this, *m_core);
     connectPresetControls(*this, *m_core);
+}
+
+void TForm1::networkPortsItemClick() {
+    if (!m_services.networkPorts) return;
+    NetworkPortsDialog dialog(m_edition, *m_services.networkPorts, m_services.link, this);
+    dialog.exec();
+    if (dialog.changedPorts() && !m_services.link.PortOpen() && !engine().flags().searchRunning())
+        m_core->connection().fillPortList();
 }
 
 void TForm1::setStatusText(const QString& text) {

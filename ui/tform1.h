@@ -94,6 +94,11 @@ public:
     EditingState& editing() const;
     EqGraph& graph() const { return *m_graph; }
 
+    // The File menu's network ports dialog, modal; the port list follows
+    // what changed unless a port is open (the port watch refills it after
+    // the disconnect).
+    void networkPortsItemClick();
+
     // Status bar panel 0.
     void setStatusText(const QString& text);
     QString statusText() const;
@@ -101,6 +106,7 @@ public:
     // ---- Controls ----------------------------------------------------------------
     // Main menu. Only "文件" and "帮助" are ever shown.
     QMenu* N112;  // "文件"
+    QAction* networkPortsItem;
     QAction* exitItem;
     QMenu* N6;  // "帮助"
     QAction* BTL1;

@@ -9,6 +9,7 @@ namespace ampdesk {
 
 class Dialogs;
 class FileStore;
+class NetworkPortStore;
 class Scheduler;
 class SerialLink;
 
@@ -22,6 +23,9 @@ struct WindowServices {
     FileStore& files;
     // The serial ports by name, sorted; nullopt when they cannot be listed.
     std::function<std::optional<std::vector<std::string>>()> ports;
+    // The network ports the File menu edits; without them the menu item is
+    // disabled.
+    NetworkPortStore* networkPorts = nullptr;
 };
 
 }  // namespace ampdesk
