@@ -91,6 +91,9 @@ void ConnectionController::connect() {
     // into the handshake and wipe its answers.
     m_engine.stopPollingAndScan();
     m_engine.ClearQueue();
+    // What a connection that broke left half-received is not an answer to
+    // this one: in front of the handshake's block it would hold it up.
+    m_engine.clearLineBuffers();
     if (link.PortOpen()) {
         link.Close();
         m_engine.scheduler().pumpWait(kReopenPauseMs);

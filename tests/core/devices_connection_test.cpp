@@ -2,6 +2,8 @@
 
 #include "core_rig.h"
 #include "edition_param.h"
+#include "group_file.h"
+#include "hex_text.h"
 #include "protocol_texts.h"
 
 namespace ampdesk::test {
@@ -219,34 +221,63 @@ TEST_P(Connection, ANetworkPortConnectsUnderItsNameOrSaysWhyNot) {
 
 // A device server that goes away leaves its port in the list: the broken
 // link ends the connection, also in the middle of a transfer, whose watchdog
-// is stopped; the port connects again once the server is back.
+// is stopped; nothing is written to a file, and the port connects again once
+// the server is back.
 TEST_P(Connection, ANetworkPortWhoseServerGoesAwayDisconnects) {
-    for (bool inTransfer : {false, true}) {
+    enum class During { Polling, EightGroupSave, EightGroupLoad, PresetSave };
+    for (During during :
+         {During::Polling, During::EightGroupSave, During::EightGroupLoad, During::PresetSave}) {
+        const int row = static_cast<int>(during);
         CoreRig g(GetParam(), {1001});
-        g.amplifierOn(1001, 1);
+        auto& amp = g.amplifierOn(1001, 1);
+        std::vector<std::string> groups;
+        for (int k = 1; k <= 20; ++k)
+            groups.push_back(toHex(amp.storedGroupAnswer(static_cast<std::uint8_t>(k)).bytes()));
+        g.files.setFile("/pc/eight-in", groupFileText(groups));
         g.connect();
-        ASSERT_EQ(g.connection.caption, "已连接 ") << inTransfer;
-        if (inTransfer) {
-            g.core->eightGroups().Button4Click();  // the eight-group save
-            g.clock.advance(2000);
+        ASSERT_EQ(g.connection.caption, "已连接 ") << row;
+        const int writesBefore = g.files.writeAttempts();
+        switch (during) {
+            case During::Polling:
+                break;
+            case During::EightGroupSave:
+                g.dialogs.answerSave("/pc/eight");
+                g.core->eightGroups().Button4Click();
+                break;
+            case During::EightGroupLoad:
+                g.dialogs.answerOpen("/pc/eight-in");
+                g.core->eightGroups().Button5Click();
+                break;
+            case During::PresetSave:
+                // The save runs its steps inside the click: the server goes
+                // as its first frame goes out.
+                g.onWrite = [&g](const Written&) {
+                    g.onWrite = nullptr;
+                    g.clock.callAfter(1, [&g] { g.port.vanish(); });
+                };
+                g.presets.name = "stage";
+                g.core->presets().RzButton10Click();
+                break;
         }
+        g.clock.advance(1500);
         g.port.vanish();
         g.clock.advance(3000);
         EXPECT_EQ(g.messages(),
                   std::vector<std::string>{protocolText(ProtocolText::LinkLost, GetParam())})
-            << inTransfer;
-        EXPECT_EQ(g.connection.caption, disconnectedCaption()) << inTransfer;
-        g.clock.advance(20000);  // whatever the transfer still had to do
-        EXPECT_EQ(g.files.writeAttempts(), 0) << "no file from a broken save";
-        EXPECT_EQ(g.messages().size(), 1u) << testing::PrintToString(g.messages());
+            << row;
+        EXPECT_EQ(g.connection.caption, disconnectedCaption()) << row;
+        g.clock.advance(30000);  // whatever the transfer still had to do
+        EXPECT_EQ(g.files.writeAttempts(), writesBefore)
+            << row << ": no file from a broken transfer";
+        EXPECT_EQ(g.messages().size(), 1u) << row << testing::PrintToString(g.messages());
 
         g.dialogs.clear();
         g.port.failReads(false);  // the server is back
         g.port.failWrites(false);
         g.clickConnect();
         g.clock.advance(3000);
-        EXPECT_EQ(g.connection.caption, "已连接 ") << inTransfer;
-        EXPECT_TRUE(g.messages().empty()) << inTransfer;
+        EXPECT_EQ(g.connection.caption, "已连接 ") << row;
+        EXPECT_TRUE(g.messages().empty()) << row << testing::PrintToString(g.messages());
     }
 }
 
