@@ -281,6 +281,26 @@ TEST_P(Connection, ANetworkPortWhoseServerGoesAwayDisconnects) {
     }
 }
 
+// A device server far away: every answer comes 150 ms late. The connect,
+// polling and an edit go through without a time-out, a retry or a message.
+TEST_P(Connection, AnswersA150MsRoundTripLateCostNoTimeOutAndNoRetry) {
+    CoreRig g(GetParam(), {1001});
+    g.amplifierOn(1001, 1);
+    g.lineOn(1001).setAnswerDelay(150);
+    g.connect();
+    EXPECT_EQ(g.connection.caption, "已连接 ");
+    const auto from = g.written.size();
+    g.core->engine().MarkSection(1);
+    g.clock.advance(10000);
+    EXPECT_TRUE(g.messages().empty());
+    EXPECT_EQ(g.connection.caption, "已连接 ");
+    int blockRequests = 0, polls = 0;
+    for (const auto& w : g.written) blockRequests += commandOf(w.bytes) == 0x28;
+    for (const auto& w : g.writesSince(from)) polls += commandOf(w.bytes) == 0x2B;
+    EXPECT_EQ(blockRequests, 1) << "no second handshake";
+    EXPECT_GE(polls, 15) << "polling ran on";
+}
+
 // A send whose restart is still pending when the user disconnects must not
 // leave polling running on the closed link: its polls would clear the next
 // handshake's answers.
