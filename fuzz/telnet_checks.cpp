@@ -96,13 +96,21 @@ std::vector<std::uint8_t> CheckedNegotiation::receive(std::span<const std::uint8
     parseReply(reply);
 
     Bytes dataByByte;
+    dataByByte.reserve(data.size());
     Bytes replyByByte;
+    replyByByte.reserve(reply.size());
+    // Kept across the bytes: allocating them anew for each was most of the
+    // target's time.
+    Bytes byteData;
+    Bytes byteReply;
+    Bytes bareData;
+    std::vector<TelnetCommand> requests;
     for (const std::uint8_t& b : in) {
         const std::span<const std::uint8_t> one(&b, 1);
-        Bytes byteData;
-        Bytes byteReply;
-        Bytes bareData;
-        std::vector<TelnetCommand> requests;
+        byteData.clear();
+        byteReply.clear();
+        bareData.clear();
+        requests.clear();
         m_byByte.receive(one, byteData, byteReply);
         m_requests.feed(one, bareData, requests);
         require(byteData == bareData, "the negotiation's data is not the decoder's");
