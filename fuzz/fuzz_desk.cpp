@@ -5,7 +5,8 @@
 
 namespace ampdesk::fuzz {
 
-FuzzDesk::FuzzDesk(Edition edition) : CoreRig(edition, {kPort}, test::PortListAtStart::Unfilled) {
+FuzzDesk::FuzzDesk(Edition edition, int portNumber)
+    : CoreRig(edition, {portNumber}, test::PortListAtStart::Unfilled), m_port(portNumber) {
     // No port listed until openLink: the start-up search ends at once and
     // leaves the line alone.
     portNames = std::vector<std::string>{};
@@ -16,9 +17,9 @@ FuzzDesk::FuzzDesk(Edition edition) : CoreRig(edition, {kPort}, test::PortListAt
 
 void FuzzDesk::openLink() {
     // Listed and chosen, or the port watch would take the port away.
-    portNames = std::vector<std::string>{"COM" + std::to_string(kPort)};
+    portNames = std::vector<std::string>{listName(m_port)};
     core->connection().fillPortList();
-    link.CurrentPort = kPort;
+    link.CurrentPort = m_port;
     link.Open();
     link.StartWatcher();
 }

@@ -19,6 +19,7 @@
 #include "eight_group_file.h"
 #include "hex_text.h"
 #include "single_group_file.h"
+#include "telnet_stream.h"
 #include "virtual_amplifier.h"
 
 namespace {
@@ -27,7 +28,7 @@ using namespace ampdesk;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-// The link target's control bytes (see fuzz_link_dispatch.cpp).
+// The link targets' control bytes (see link_scenario.h).
 enum Flag : std::uint8_t {
     kInitialData = 0x01,
     kSingleSave = 0x02,
@@ -164,6 +165,100 @@ void linkSeeds(const fs::path& dir) {
         write(dir / (std::string("seed-") + s.name), linkInput(s.flags, s.setup, s.batches));
 }
 
+// A device server's side of the Telnet negotiation with the COM port option,
+// and the amplifiers' answers as it passes them on, escaped.
+void telnetSeeds(const fs::path& dir) {
+    using namespace telnet;
+    auto amp = amplifier();
+    const Bytes status = telnetEscape(amp.statusAnswer().bytes());
+    const Bytes block = telnetEscape(amp.blockAnswer().bytes());
+    const Bytes names = telnetEscape(amp.namesAnswer().bytes());
+    const Bytes group20 = telnetEscape(amp.storedGroupAnswer(20).bytes());
+    // A reading of 0x7FF puts an IAC into the status answer.
+    amp.setTemperatureReading(0x7FF);
+    const Bytes statusWithIac = telnetEscape(amp.statusAnswer().bytes());
+
+    auto request = [](std::uint8_t verb, std::uint8_t option) { return Bytes{IAC, verb, option}; };
+    // The server's subnegotiation of the COM port option: its answer to our
+    // command is the command's code + 100.
+    auto comPort = [](std::uint8_t code, const Bytes& value) {
+        return Bytes{IAC, SB, kComPort, code} + telnetEscape(value) + Bytes{IAC, SE};
+    };
+    const Bytes accepted = request(DO, kBinary) + request(DO, kSuppressGoAhead) +
+                           request(DO, kComPort) + request(WILL, kBinary) +
+                           request(WILL, kSuppressGoAhead);
+    const Bytes settingsAnswered = comPort(101, {0x00, 0x00, 0x25, 0x80}) + comPort(102, {8}) +
+                                   comPort(103, {1}) + comPort(104, {1}) + comPort(105, {1});
+    const Bytes serverOffers = request(WILL, kEcho) + request(WILL, kSuppressGoAhead) +
+                               request(DO, 24) + request(DO, 31) + request(DONT, 34);
+    const Bytes notices = comPort(106, {0x60}) + comPort(107, {0xB0}) + Bytes{IAC, NOP} +
+                          comPort(108, {}) + comPort(109, {});
+    // A doubled IAC of the status answer, cut between its two bytes.
+    const auto iac = std::find(statusWithIac.begin(), statusWithIac.end(), IAC);
+    if (iac == statusWithIac.end()) throw std::runtime_error("no IAC in the status answer");
+    const Bytes statusHead(statusWithIac.begin(), iac + 1);
+    const Bytes statusTail(iac + 1, statusWithIac.end());
+    const Bytes blockHead(block.begin(), block.begin() + 100);
+    const Bytes blockTail(block.begin() + 100, block.end());
+    Bytes endless{IAC, SB, kComPort, 106};
+    endless.insert(endless.end(), TelnetDecoder::kMaxPayload + 4, 0x41);
+    endless = endless + Bytes{IAC, SE};
+
+    struct Seed {
+        const char* name;
+        std::uint8_t flags;
+        std::uint8_t setup;
+        std::vector<Batch> batches;
+    };
+    const std::vector<Seed> seeds = {
+        {"accepted-then-status", 0, 0, {{accepted}, {settingsAnswered}, {status}}},
+        {"accepted-with-status",
+         kPolling,
+         kEditionB,
+         {{accepted + settingsAnswered + statusWithIac}}},
+        {"server-offers-first",
+         0,
+         0,
+         {{serverOffers, 10}, {accepted + settingsAnswered}, {status}}},
+        {"commands-split",
+         0,
+         0,
+         {{Bytes{IAC}, 0},
+          {Bytes{DO, kComPort, IAC, SB, kComPort}, 10},
+          {Bytes{101, 0x00, 0x00}, 10},
+          {Bytes{0x25, 0x80, IAC}, 0},
+          {Bytes{SE} + statusHead, 10},
+          {statusTail}}},
+        {"doubled-iac-split", 0, kEditionB, {{accepted + statusHead, 60}, {statusTail}}},
+        {"com-port-refused", 0, 0, {{request(DONT, kComPort) + request(WONT, kBinary)}, {status}}},
+        {"options-toggled",
+         0,
+         0,
+         {{accepted + request(DONT, kBinary) + request(WONT, kSuppressGoAhead), 10},
+          {request(DO, kBinary) + request(WILL, kSuppressGoAhead) + request(DONT, kComPort), 10},
+          {request(DO, kComPort) + status}}},
+        {"requests-repeated",
+         0,
+         0,
+         {{accepted + accepted + request(WILL, kEcho) + request(WILL, kEcho) + request(DO, 24) +
+           request(DO, 24) + request(WILL, 31) + request(WILL, 31) + request(WONT, kEcho) +
+           request(WONT, kEcho) + status}}},
+        {"notices-amid-block",
+         kPolling,
+         0,
+         {{accepted, 10}, {blockHead + notices, 0}, {blockTail, 200}, {names}}},
+        {"subnegotiation-unclosed",
+         0,
+         0,
+         {{Bytes{IAC, SB, kComPort, 101, 0x00} + request(WILL, kEcho) + status, 60},
+          {endless + status}}},
+        {"initial-data-block", kInitialData, 0, {{accepted + settingsAnswered, 60}, {block}}},
+        {"stored-group-last", kCollecting, 19 | kConfirm, {{accepted, 60}, {group20}}},
+    };
+    for (const auto& s : seeds)
+        write(dir / (std::string("seed-") + s.name), linkInput(s.flags, s.setup, s.batches));
+}
+
 std::string lowerCase(std::string text) {
     for (auto& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -227,6 +322,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const std::pair<const char*, void (*)(const fs::path&)> targets[] = {
         {"fuzz_link_dispatch", linkSeeds},
+        {"fuzz_telnet_dispatch", telnetSeeds},
         {"fuzz_single_group_file", singleSeeds},
         {"fuzz_eight_group_file", eightSeeds},
     };
