@@ -9,6 +9,13 @@ TcpEndpoint::TcpEndpoint(Received received, Note note)
     QObject::connect(&m_server, &QTcpServer::newConnection, this, &TcpEndpoint::accept);
 }
 
+TcpEndpoint::~TcpEndpoint() {
+    // The server deletes its sockets after our callbacks are gone; a socket
+    // closing then must not call them.
+    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>()) socket->disconnect(this);
+    m_server.close();
+}
+
 bool TcpEndpoint::listen(const NetworkAddress& address, std::string& error) {
     QHostAddress host;
     if (!host.setAddress(QString::fromStdString(address.host))) {

@@ -23,6 +23,7 @@ public:
     using Note = std::function<void(const std::string&)>;
 
     TcpEndpoint(Received received, Note note);
+    ~TcpEndpoint() override;
 
     bool listen(const NetworkAddress& address, std::string& error);
     // The address actually bound (the port chosen when 0 was asked for).
