@@ -129,11 +129,9 @@ void ConnectionController::connect() {
         m_chcon112->start();
         m_chcon188->start();
     }
-    // A network port is named as the list shows it; a COM port's entry is its name.
-    const std::string portName = link.CurrentPort > PortList::kNetworkNumberBase
-                                     ? m_portNames[static_cast<std::size_t>(selected)]
-                                     : PortList::portName(link.CurrentPort);
-    m_view.setStatusText(connectedStatusText(portName, m_edition));
+    // The port is named as the list shows it ("COM4", "NET1 rack2").
+    m_view.setStatusText(
+        connectedStatusText(m_portNames[static_cast<std::size_t>(selected)], m_edition));
     setButtonCaption(devicesText(DevicesText::Button3Connected, m_edition));
 }
 

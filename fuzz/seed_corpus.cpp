@@ -87,6 +87,19 @@ void write(const fs::path& file, const Bytes& contents) {
     write(file, std::string(contents.begin(), contents.end()));
 }
 
+// One input of a link target: its control bytes and the batches it cuts.
+struct LinkSeed {
+    const char* name;
+    std::uint8_t flags;
+    std::uint8_t setup;
+    std::vector<Batch> batches;
+};
+
+void writeLinkSeeds(const fs::path& dir, const std::vector<LinkSeed>& seeds) {
+    for (const auto& s : seeds)
+        write(dir / (std::string("seed-") + s.name), linkInput(s.flags, s.setup, s.batches));
+}
+
 VirtualAmplifier amplifier() {
     VirtualAmplifier amp(3);
     auto block = VirtualAmplifier::defaultBlock();
@@ -129,13 +142,7 @@ void linkSeeds(const fs::path& dir) {
     Bytes unknowns;
     for (int i = 0; i < 10; ++i) unknowns = unknowns + unknown;
 
-    struct Seed {
-        const char* name;
-        std::uint8_t flags;
-        std::uint8_t setup;
-        std::vector<Batch> batches;
-    };
-    const std::vector<Seed> seeds = {
+    const std::vector<LinkSeed> seeds = {
         {"status", 0, 0, {{status}}},
         {"status-polling-b", kPolling, kEditionB, {{status, 250}, {status}}},
         {"settings-then-status", 0, 0, {{settings + status}}},
@@ -161,8 +168,7 @@ void linkSeeds(const fs::path& dir) {
         {"names-alone", 0, kEditionB, {{names}}},
         {"watchdog-silence", kPolling, 0, {{Bytes{}, 255}, {Bytes{}, 255}, {Bytes{}}}},
     };
-    for (const auto& s : seeds)
-        write(dir / (std::string("seed-") + s.name), linkInput(s.flags, s.setup, s.batches));
+    writeLinkSeeds(dir, seeds);
 }
 
 // A device server's side of the Telnet negotiation with the COM port option,
@@ -204,13 +210,7 @@ void telnetSeeds(const fs::path& dir) {
     endless.insert(endless.end(), TelnetDecoder::kMaxPayload + 4, 0x41);
     endless = endless + Bytes{IAC, SE};
 
-    struct Seed {
-        const char* name;
-        std::uint8_t flags;
-        std::uint8_t setup;
-        std::vector<Batch> batches;
-    };
-    const std::vector<Seed> seeds = {
+    const std::vector<LinkSeed> seeds = {
         {"accepted-then-status", 0, 0, {{accepted}, {settingsAnswered}, {status}}},
         {"accepted-with-status",
          kPolling,
@@ -255,8 +255,7 @@ void telnetSeeds(const fs::path& dir) {
         {"initial-data-block", kInitialData, 0, {{accepted + settingsAnswered, 60}, {block}}},
         {"stored-group-last", kCollecting, 19 | kConfirm, {{accepted, 60}, {group20}}},
     };
-    for (const auto& s : seeds)
-        write(dir / (std::string("seed-") + s.name), linkInput(s.flags, s.setup, s.batches));
+    writeLinkSeeds(dir, seeds);
 }
 
 std::string lowerCase(std::string text) {

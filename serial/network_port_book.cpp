@@ -1,5 +1,7 @@
 #include "network_port_book.h"
 
+#include <cctype>
+
 #include <variant>
 
 namespace ampdesk {
@@ -38,7 +40,19 @@ void NetworkPortBook::remove(std::size_t index) {
 }
 
 std::string NetworkPortBook::listName(int k, const NetworkPort& port) {
-    return "NET" + std::to_string(k) + " " + (port.name.empty() ? port.address : port.name);
+    return std::string(kListPrefix) + std::to_string(k) + " " +
+           (port.name.empty() ? port.address : port.name);
+}
+
+int NetworkPortBook::numberFromListName(const std::string& name) {
+    const std::size_t digits = kListPrefix.size();
+    if (name.rfind(kListPrefix, 0) != 0) return 0;
+    std::size_t end = digits;
+    while (end < name.size() && end < digits + 3 &&
+           std::isdigit(static_cast<unsigned char>(name[end])))
+        ++end;
+    if (end == digits || name[digits] == '0' || (end < name.size() && name[end] != ' ')) return 0;
+    return kNumberBase + std::stoi(name.substr(digits, end - digits));
 }
 
 std::vector<PortList::Entry> NetworkPortBook::entries() const {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "network_address.h"
@@ -21,12 +22,13 @@ struct NetworkPort {
 // The network ports of this run, as the port list shows them after the
 // serial ports: "NET1 rack2", "NET2 tcp://10.0.0.7:4001" (the address when
 // there is no name). NETk is port number 1000 + k, so the list's number rule
-// (see PortList::numberFromName) and the link's resolver work on them as on
-// COM ports.
+// (PortList::numberFromName asks numberFromListName) and the link's resolver
+// work on them as on COM ports.
 class NetworkPortBook {
 public:
     static constexpr int kNumberBase = PortList::kNetworkNumberBase;
     static constexpr int kMaxPorts = 99;
+    static constexpr std::string_view kListPrefix = "NET";
 
     enum class Refusal { None, BadAddress, SameAddress, Full };
 
@@ -44,6 +46,9 @@ public:
     std::optional<std::string> addressFor(int number) const;
 
     static std::string listName(int k, const NetworkPort& port);
+    // The port number of a list entry listName wrote (1000 + k); 0 for any
+    // other text.
+    static int numberFromListName(const std::string& name);
 
 private:
     Refusal check(std::optional<std::size_t> index, const std::string& address,

@@ -1,5 +1,7 @@
 #include "port_list.h"
 
+#include "network_port_book.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -93,14 +95,8 @@ std::string PortList::deviceForPortNumber(int number) {
 }
 
 int PortList::numberFromName(const std::string& name) {
-    // A network port of this run: "NETk" and its name; see NetworkPortBook.
-    if (name.rfind("NET", 0) == 0) {
-        std::size_t end = 3;
-        while (end < name.size() && end < 6 && std::isdigit(static_cast<unsigned char>(name[end])))
-            ++end;
-        if (end == 3 || name[3] == '0' || (end < name.size() && name[end] != ' ')) return 0;
-        return kNetworkNumberBase + std::stoi(name.substr(3, end - 3));
-    }
+    // A network port of this run: "NETk" and its name.
+    if (const int network = NetworkPortBook::numberFromListName(name); network != 0) return network;
     if (name.size() <= 3) return 0;
     std::string rest = name.substr(3);
     // Accepts what a decimal string-to-integer conversion accepts: an

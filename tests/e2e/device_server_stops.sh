@@ -14,10 +14,7 @@ e2e_begin device-server-stops "$@"
 e2e_start_xvfb
 e2e_pick_link
 e2e_start_sim "$ampsim" --ids 1
-files=$E2E_WORK/files
-mkdir -p "$files"
-program=$(realpath "$program")
-cd "$files" || e2e_fail "no directory $files"
+e2e_enter_files_folder
 e2e_start_and_close_search "$program"
 e2e_connect
 

@@ -238,6 +238,16 @@ e2e_main_window_up() {
     [ -n "$E2E_MAIN_WID" ]
 }
 
+# e2e_enter_files_folder: the program will run in $E2E_WORK/files (its file
+# dialogs start there, so a short name answers them quickly); sets $files and
+# makes $program an absolute path first.
+e2e_enter_files_folder() {
+    files=$E2E_WORK/files
+    mkdir -p "$files"
+    program=$(realpath "$program")
+    cd "$files" || e2e_fail "no directory $files"
+}
+
 e2e_start_program() {
     # On the X display, whatever platform the caller's environment names.
     QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_WORK/program.out" 2>&1 &

@@ -26,12 +26,7 @@ crossover_offset=224
 e2e_start_xvfb
 e2e_pick_link 0 1
 e2e_start_sim "$ampsim" --ids 1
-# The program's working directory: its open dialog starts there, so a
-# short name answers it quickly.
-files=$E2E_WORK/files
-mkdir -p "$files"
-program=$(realpath "$program")
-cd "$files" || e2e_fail "no directory $files"
+e2e_enter_files_folder
 e2e_start_and_close_search "$program"
 e2e_connect
 
