@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "../protocol/protocol_test_support.h"
+#include "../support/as_unprivileged_user.h"
 #include "eight_group_transfer.h"
 #include "file_size_limit.h"
 #include "qt_file_store.h"
@@ -79,17 +80,17 @@ TEST_P(EightGroupWriteTest, FolderChosenAsTheFileIsRefused) {
 }
 
 TEST_P(EightGroupWriteTest, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes regardless of permission bits; the full disk covers it";
-    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
-    const std::string target = path("locked/8MZ_710");
-    put(target, "old\r\n");
-    const QString folder = dir.path() + "/locked";
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    saveTo(target);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-    EXPECT_EQ(contentsOf(target), "old\r\n");
-    expectOnlyAnErrorMessageAbout(target);
+    asUnprivilegedUser(dir.path().toStdString(), [&] {
+        ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+        const std::string target = path("locked/8MZ_710");
+        put(target, "old\r\n");
+        const QString folder = dir.path() + "/locked";
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        saveTo(target);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        EXPECT_EQ(contentsOf(target), "old\r\n");
+        expectOnlyAnErrorMessageAbout(target);
+    });
 }
 
 // Read-only for root too: /proc takes no new files, so no temporary file

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/as_unprivileged_user.h"
 #include "file_size_limit.h"
 #include "qt_file_store.h"
 
@@ -126,28 +127,27 @@ TEST_F(QtFileStoreTest, ADiskFillingUpMidWriteLeavesTheOldFileInPlace) {
 }
 
 TEST_F(QtFileStoreTest, AReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes regardless of permission bits; the folder, file-parent "
-                        "and full-disk cases cover the failing write";
-    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
-    const std::string file = path("locked/MZ_710");
-    put(file, "old\r\n");
-    const QString folder = dir.path() + "/locked";
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
-    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
-    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(file), QFile::WriteOwner));
+    test::asUnprivilegedUser(dir.path().toStdString(), [&] {
+        ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+        const std::string file = path("locked/MZ_710");
+        put(file, "old\r\n");
+        const QString folder = dir.path() + "/locked";
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+        ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+        ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(file), QFile::WriteOwner));
 
-    const auto written = store.writeText(file, "new\r\n");
-    const auto read = store.readText(file);
+        const auto written = store.writeText(file, "new\r\n");
+        const auto read = store.readText(file);
 
-    QFile::setPermissions(QString::fromStdString(file), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(folder, readOnly | QFile::WriteOwner);
-    EXPECT_FALSE(written.ok);
-    EXPECT_FALSE(written.error.empty());
-    EXPECT_FALSE(read.ok) << "a file without read permission";
-    EXPECT_FALSE(read.error.empty());
-    EXPECT_EQ(contentsOf(file), "old\r\n");
-    EXPECT_EQ(entries("locked"), QStringList{"MZ_710"});
+        QFile::setPermissions(QString::fromStdString(file), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(folder, readOnly | QFile::WriteOwner);
+        EXPECT_FALSE(written.ok);
+        EXPECT_FALSE(written.error.empty());
+        EXPECT_FALSE(read.ok) << "a file without read permission";
+        EXPECT_FALSE(read.error.empty());
+        EXPECT_EQ(contentsOf(file), "old\r\n");
+        EXPECT_EQ(entries("locked"), QStringList{"MZ_710"});
+    });
 }
 
 }  // namespace
