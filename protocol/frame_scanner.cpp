@@ -4,8 +4,10 @@ namespace ampdesk {
 
 namespace {
 
-bool isPcKind(std::uint8_t kind) {
-    return kind == DeviceFrame::kWrite || kind == DeviceFrame::kRequest;
+bool sentBy(FrameScanner::Sender sender, std::uint8_t kind) {
+    if (sender == FrameScanner::Sender::Host)
+        return kind == DeviceFrame::kWrite || kind == DeviceFrame::kRequest;
+    return kind == DeviceFrame::kData || kind == DeviceFrame::kAck;
 }
 
 }  // namespace
@@ -14,7 +16,7 @@ int FrameScanner::headerVerdict() const {
     const std::size_t have = m_buffer.size();
     for (std::size_t i = 0; i < DeviceFrame::kDeviceIdAt && i < have; ++i)
         if (m_buffer[i] != DeviceFrame::kSync) return 0;
-    if (have > DeviceFrame::kKindAt && !isPcKind(m_buffer[DeviceFrame::kKindAt])) return 0;
+    if (have > DeviceFrame::kKindAt && !sentBy(m_sender, m_buffer[DeviceFrame::kKindAt])) return 0;
     if (have < DeviceFrame::kHeaderSize) return -1;
     const std::size_t n = DeviceFrame::payloadLength(m_buffer);
     if (n > DeviceFrame::kMaxPayload) return 0;

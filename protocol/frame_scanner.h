@@ -9,14 +9,20 @@
 
 namespace ampdesk {
 
-// Cuts the byte stream an amplifier hears into frames. It looks for
-// A5 A5 A5 followed by a plausible header (a PC kind, a length the protocol
-// allows), waits for the whole frame, and checks the check byte and the end
-// byte. Anything else is skipped one byte at a time, so the scanner finds
-// the next frame behind noise or behind a frame that was cut short.
+// Cuts a byte stream into frames: what an amplifier hears from the host, or
+// what the host hears from the amplifiers. It looks for A5 A5 A5 followed by
+// a plausible header (a kind that side sends, a length the protocol allows),
+// waits for the whole frame, and checks the check byte and the end byte.
+// Anything else is skipped one byte at a time, so the scanner finds the next
+// frame behind noise or behind a frame that was cut short.
 class FrameScanner {
 public:
     enum class Status { Ok, BadCheck, BadEnd };
+    // Whose frames: the host's (writes and requests) or the amplifiers'
+    // (data and acknowledgements).
+    enum class Sender { Host, Amplifier };
+
+    explicit FrameScanner(Sender sender = Sender::Host) : m_sender(sender) {}
 
     struct Scanned {
         Status status = Status::Ok;
@@ -42,6 +48,7 @@ private:
     // start cannot begin a frame, -1 when more bytes are needed to tell.
     int headerVerdict() const;
 
+    Sender m_sender;
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_skipped = 0;
 };

@@ -97,5 +97,31 @@ TEST(FrameScanner, DropPartialForgetsAHalfFrame) {
     EXPECT_EQ(frames[0].status, Status::Ok);
 }
 
+TEST(FrameScanner, FindsOnlyTheFramesOfTheSideItListensTo) {
+    const Bytes answer = DeviceFrame{4, DeviceFrame::kData,
+                                     0, DeviceFrame::kCmdStatus,
+                                     0, Bytes{0x07, 0x08, 0, 0, 0, 0, 0, 0}}
+                             .bytes();
+    const Bytes ack = DeviceFrame{4, DeviceFrame::kAck, 0, DeviceFrame::kCmdSaveAck, 0, {}}.bytes();
+    struct Case {
+        FrameScanner::Sender sender;
+        Bytes heard;
+        Bytes found;
+    };
+    const Case cases[] = {
+        {FrameScanner::Sender::Host, concat({answer, kPoll, ack}), kPoll},
+        {FrameScanner::Sender::Amplifier, concat({kPoll, answer, kTricky}), answer},
+        {FrameScanner::Sender::Amplifier, concat({kTricky, ack}), ack},
+    };
+    for (const auto& c : cases) {
+        FrameScanner scanner(c.sender);
+        const auto frames = scanner.feed(c.heard);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].status, Status::Ok);
+        EXPECT_EQ(frames[0].raw, c.found);
+        EXPECT_EQ(scanner.skippedBytes(), c.heard.size() - c.found.size());
+    }
+}
+
 }  // namespace
 }  // namespace ampdesk
