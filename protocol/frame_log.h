@@ -7,7 +7,8 @@
 
 namespace ampdesk {
 
-// One-line descriptions of frames for the simulator's log, for example
+// One-line descriptions of frames for the frame logs (the virtual
+// amplifier's, the command line's -v), for example
 // "RX id 5 (wire 04) A2 request  cmd 2B status  group 0 section 0 len 0 check ok".
 class FrameLog {
 public:
