@@ -1,5 +1,7 @@
 #include "status_poller.h"
 
+#include "status_answer.h"
+
 #include "device_frame.h"
 #include "hex_text.h"
 #include "level_scales.h"
@@ -58,13 +60,14 @@ void StatusPoller::HandleStatus() {
     // over a slow link an answer can come after the next probe has gone.
     if (m_ctx.flags.searchRunning())
         m_ctx.events.statusAnswered(headerByte(DeviceFrame::kDeviceIdAt));
-    // The one big-endian value of the amplifier's payloads; the conversion
-    // limits it to 5118.
-    const auto reading = static_cast<std::uint16_t>(payloadByte(2) * 256 + payloadByte(3));
-    m_ctx.state.TemperatureIndex = SensorToTemperatureIndex(reading);
-    m_ctx.view.setTemperatureText(TemperatureText(m_ctx.state.TemperatureIndex));
-    m_ctx.state.Attenuation = payloadByte(4);
-    m_ctx.view.setAttenuationText(std::to_string(m_ctx.state.Attenuation) + " dB");
+    std::array<std::uint8_t, 5> payload{};
+    for (std::size_t k = 0; k < payload.size(); ++k)
+        payload[k] = static_cast<std::uint8_t>(payloadByte(static_cast<int>(k)));
+    const auto status = StatusAnswer::fromPayload(payload);
+    m_ctx.state.TemperatureIndex = status.temperatureIndex;
+    m_ctx.view.setTemperatureText(status.temperatureText());
+    m_ctx.state.Attenuation = status.attenuation;
+    m_ctx.view.setAttenuationText(status.attenuationText());
 }
 
 void StatusPoller::HandleSettings() {
