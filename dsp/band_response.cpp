@@ -68,6 +68,11 @@ SectionSums shelfSums(BandType type, double f0, double a) {
 
 }  // namespace
 
+const std::array<std::string_view, kBandTypeCount>& BandTypeTexts() {
+    static constexpr std::array<std::string_view, kBandTypeCount> kTexts = {"PEQ", "LS", "HS"};
+    return kTexts;
+}
+
 BandMarker DefaultBandMarker(int band) {
     return {kDefaultMarkerX[static_cast<std::size_t>(std::clamp(band, 0, 5))], kDefaultMarkerY};
 }

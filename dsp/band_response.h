@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "response_curve.h"
 
 // The magnitude response of one parametric EQ band, computed from the band's
@@ -8,6 +11,9 @@
 namespace ampdesk {
 
 enum class BandType { Peq = 0, LowShelf = 1, HighShelf = 2 };
+inline constexpr int kBandTypeCount = 3;
+// "PEQ", "LS", "HS": the type list of a band row, in BandType order.
+const std::array<std::string_view, kBandTypeCount>& BandTypeTexts();
 
 // A band's handle on the plot, in plot pixels.
 struct BandMarker {

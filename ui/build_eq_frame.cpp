@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "band_response.h"
 #include "color_button.h"
 #include "control_factory.h"
 #include "crossover_response.h"
@@ -84,7 +85,7 @@ void buildBandTable(TForm1& form, QWidget* table) {
                         QRect(lay.bandColumn[2], top, lay.bandFieldWidth[2], kFieldHeight));
         row.gainSpin =
             spin(table, n.gainSpin, QRect(lay.bandSpin[2], top, kSpinWidth, kFieldHeight));
-        row.type = list(table, n.type, {"PEQ", "LS", "HS"},
+        row.type = list(table, n.type, textList(BandTypeTexts()),
                         QRect(lay.bandColumn[3], top, lay.bandFieldWidth[3], kFieldHeight));
         row.bypass = nullptr;
         if (lay.bypassLeft > 0)

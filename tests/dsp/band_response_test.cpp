@@ -34,6 +34,12 @@ CurveRow bandCurve(BandType type, int freqIndex, int gainIndex, int qIndex) {
     return row;
 }
 
+TEST(BandType, ListTextsInTypeOrder) {
+    EXPECT_EQ(BandTypeTexts()[static_cast<int>(BandType::Peq)], "PEQ");
+    EXPECT_EQ(BandTypeTexts()[static_cast<int>(BandType::LowShelf)], "LS");
+    EXPECT_EQ(BandTypeTexts()[static_cast<int>(BandType::HighShelf)], "HS");
+}
+
 TEST(BandMarker, StartPositionsAndPlacement) {
     // The start markers are fixed positions, not placements of the start
     // frequencies (19.7 Hz would sit at 99, not 101).
