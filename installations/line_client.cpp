@@ -61,6 +61,21 @@ void LineClient::pause(int ms) {
         m_scheduler.pumpWait(1);
 }
 
+std::vector<DeviceFrame> LineClient::listen(int ms) {
+    pause(ms);
+    // A frame under way is waited for while its bytes keep coming.
+    const auto gap = static_cast<std::uint32_t>(m_timing.gapMs);
+    while (!m_lost && m_scanner.pending() > 0 && elapsed() - m_lastByteAt < gap) {
+        m_scheduler.pumpWait(1);
+        takeIn();
+    }
+    std::vector<DeviceFrame> frames;
+    for (const auto& s : m_heard)
+        if (s.status == FrameScanner::Status::Ok) frames.push_back(s.frame);
+    m_heard.clear();
+    return frames;
+}
+
 LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int settleMs) {
     Reply reply;
     // What came since the last request (an answer that came too late for

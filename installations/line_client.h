@@ -74,6 +74,9 @@ public:
     bool writeBytes(std::span<const std::uint8_t> bytes);
     // Waits ms, taking in what arrives.
     void pause(int ms);
+    // Waits ms (and for the rest of a frame under way) and gives the good
+    // frames heard since the last request.
+    std::vector<DeviceFrame> listen(int ms);
 
     bool lost() const { return m_lost; }
     // Time the line needs for n bytes at 9600 8N1 (10 bits each), rounded up.

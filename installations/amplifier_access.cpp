@@ -1,0 +1,191 @@
+#include "amplifier_access.h"
+
+namespace ampdesk {
+
+AmplifierAccess::AmplifierAccess(LineClient& line, int shownId, int readRetries)
+    : m_line(line), m_shownId(shownId), m_readRetries(readRetries) {}
+
+bool AmplifierAccess::stopped() {
+    if (m_stop && *m_stop) m_failure = AccessFailure::Stopped;
+    return m_failure == AccessFailure::Stopped;
+}
+
+std::optional<DeviceFrame> AmplifierAccess::read(const DeviceFrame& request, std::uint8_t command,
+                                                 std::size_t payloadSize) {
+    m_failure = AccessFailure::None;
+    for (int attempt = 0; attempt <= m_readRetries; ++attempt) {
+        if (stopped()) return std::nullopt;
+        auto reply = m_line.ask(request, {DeviceFrame::kData, command}, kReadSettleMs);
+        switch (reply.outcome) {
+            case LineClient::Outcome::Answered:
+                if (reply.frame.Payload.size() == payloadSize &&
+                    reply.frame.Group == request.Group) {
+                    m_failure = AccessFailure::None;
+                    return std::move(reply.frame);
+                }
+                m_failure = AccessFailure::Garbled;
+                break;
+            case LineClient::Outcome::Silent:
+                m_failure = AccessFailure::Silent;
+                break;
+            case LineClient::Outcome::Garbled:
+                m_failure = AccessFailure::Garbled;
+                break;
+            case LineClient::Outcome::Doubled:
+                m_failure = AccessFailure::Doubled;
+                return std::nullopt;
+            case LineClient::Outcome::LinkLost:
+                m_failure = AccessFailure::LinkLost;
+                return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DeviceFrame> AmplifierAccess::status() {
+    return read(DeviceFrame::statusRequest(wireId()), DeviceFrame::kCmdStatus,
+                DeviceFrame::kShortPayload);
+}
+
+std::optional<DeviceFrame> AmplifierAccess::settings() {
+    return read(DeviceFrame::settingsRequest(wireId()), DeviceFrame::kCmdSettings,
+                DeviceFrame::kShortPayload);
+}
+
+std::optional<DeviceFrame> AmplifierAccess::names() {
+    return read(DeviceFrame::namesRequest(wireId()), DeviceFrame::kCmdNames,
+                static_cast<std::size_t>(kGroups * kNameSize));
+}
+
+std::optional<DeviceFrame> AmplifierAccess::liveBlock() {
+    return read(DeviceFrame::blockRequest(wireId()), DeviceFrame::kCmdBlock,
+                DeviceFrame::kBlockPayload);
+}
+
+std::optional<DeviceFrame> AmplifierAccess::storedGroup(int group) {
+    return read(DeviceFrame::storedGroupRequest(wireId(), static_cast<std::uint8_t>(group)),
+                DeviceFrame::kCmdStoredGroup, DeviceFrame::kBlockPayload);
+}
+
+std::optional<DeviceFrame> AmplifierAccess::recall(int group) {
+    // The answer is the recalled block, the one in use from now on: the
+    // amplifier answers as for the block in use (group 0).
+    m_failure = AccessFailure::None;
+    if (stopped()) return std::nullopt;
+    auto reply = m_line.ask(DeviceFrame::blockRequest(wireId(), static_cast<std::uint8_t>(group)),
+                            {DeviceFrame::kData, DeviceFrame::kCmdBlock});
+    if (reply.outcome == LineClient::Outcome::Answered &&
+        reply.frame.Payload.size() == DeviceFrame::kBlockPayload)
+        return std::move(reply.frame);
+    switch (reply.outcome) {
+        case LineClient::Outcome::Silent:
+            m_failure = AccessFailure::Silent;
+            break;
+        case LineClient::Outcome::Doubled:
+            m_failure = AccessFailure::Doubled;
+            break;
+        case LineClient::Outcome::LinkLost:
+            m_failure = AccessFailure::LinkLost;
+            break;
+        default:
+            m_failure = AccessFailure::Garbled;
+    }
+    return std::nullopt;
+}
+
+bool AmplifierAccess::writeBlock(const DeviceFrame& whole, int headerPauseMs) {
+    m_failure = AccessFailure::None;
+    if (stopped()) return false;
+    // Nothing may come between a block's header and its payload.
+    if (!m_line.writeBytes(whole.headerBytes())) {
+        m_failure = AccessFailure::LinkLost;
+        return false;
+    }
+    m_line.pause(LineClient::lineMs(DeviceFrame::kHeaderSize) + headerPauseMs);
+    if (!m_line.writeBytes(whole.bodyBytes())) {
+        m_failure = AccessFailure::LinkLost;
+        return false;
+    }
+    // The payload is on the line before anything else is asked.
+    m_line.pause(LineClient::lineMs(whole.bodyBytes().size()));
+    if (m_line.lost()) m_failure = AccessFailure::LinkLost;
+    return !m_line.lost();
+}
+
+bool AmplifierAccess::writeLiveBlock(const ParameterBlock& block) {
+    return writeBlock(DeviceFrame::blockWrite(wireId(), block), kLiveHeaderPauseMs);
+}
+
+bool AmplifierAccess::writeStoredGroup(int group, const ParameterBlock& block) {
+    return writeBlock(
+        DeviceFrame::storedGroupWrite(wireId(), static_cast<std::uint8_t>(group), block),
+        kGroupHeaderPauseMs);
+}
+
+bool AmplifierAccess::writeName(int group, const Name& name) {
+    m_failure = AccessFailure::None;
+    if (stopped()) return false;
+    const auto reply =
+        m_line.ask(DeviceFrame::presetNameWrite(wireId(), static_cast<std::uint8_t>(group), name),
+                   {DeviceFrame::kAck, DeviceFrame::kCmdSaveAck});
+    switch (reply.outcome) {
+        case LineClient::Outcome::Answered:
+            m_line.pause(kNamePauseMs);
+            return !m_line.lost();
+        case LineClient::Outcome::Silent:
+            m_failure = AccessFailure::Silent;
+            return false;
+        case LineClient::Outcome::LinkLost:
+            m_failure = AccessFailure::LinkLost;
+            return false;
+        case LineClient::Outcome::Doubled:
+            m_failure = AccessFailure::Doubled;
+            return false;
+        case LineClient::Outcome::Garbled:
+            m_failure = AccessFailure::Garbled;
+            return false;
+    }
+    return false;
+}
+
+bool AmplifierAccess::writeFrame(const DeviceFrame& frame) {
+    m_failure = AccessFailure::None;
+    if (stopped()) return false;
+    if (!m_line.write(frame)) {
+        m_failure = AccessFailure::LinkLost;
+        return false;
+    }
+    m_line.pause(LineClient::lineMs(frame.bytes().size()));
+    return true;
+}
+
+std::vector<AmplifierAccess::Name> AmplifierAccess::namesOf(const DeviceFrame& namesAnswer) {
+    std::vector<Name> names;
+    const auto& p = namesAnswer.Payload;
+    for (std::size_t g = 0; g < kGroups && (g + 1) * kNameSize <= p.size(); ++g) {
+        Name n{};
+        std::copy_n(p.begin() + static_cast<std::ptrdiff_t>(g * kNameSize), kNameSize, n.begin());
+        names.push_back(n);
+    }
+    return names;
+}
+
+const char* accessFailureText(AccessFailure failure) {
+    switch (failure) {
+        case AccessFailure::None:
+            return "done";
+        case AccessFailure::Silent:
+            return "no answer";
+        case AccessFailure::Garbled:
+            return "garbled answer";
+        case AccessFailure::Doubled:
+            return "two answers to one request (a duplicate ID?)";
+        case AccessFailure::LinkLost:
+            return "the line was lost";
+        case AccessFailure::Stopped:
+            return "interrupted";
+    }
+    return "?";
+}
+
+}  // namespace ampdesk

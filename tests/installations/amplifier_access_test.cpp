@@ -1,0 +1,99 @@
+#include "amplifier_access.h"
+
+#include <gtest/gtest.h>
+
+#include "line_rig.h"
+
+namespace ampdesk {
+namespace {
+
+ParameterBlock patterned(std::uint8_t seed) {
+    ParameterBlock b{};
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return b;
+}
+
+// One amplifier, ID 6, with a block in use and 20 stored groups that differ.
+struct AccessRig : LineRig {
+    AccessRig() : amp(add(6)) {
+        for (int g = 1; g <= AmplifierAccess::kGroups; ++g)
+            amp.setStoredGroup(g, patterned(static_cast<std::uint8_t>(g)));
+        amp.setLiveBlock(patterned(99));
+    }
+    VirtualAmplifier& amp;
+    AmplifierAccess access{client, 6};
+};
+
+class AmplifierAccessTest : public testing::Test, protected AccessRig {};
+
+TEST_F(AmplifierAccessTest, ReadsGiveTheAnswerFramesAsTheyCame) {
+    EXPECT_EQ(access.liveBlock()->bytes(), amp.blockAnswer().bytes());
+    EXPECT_EQ(access.storedGroup(20)->bytes(), amp.storedGroupAnswer(20).bytes());
+    EXPECT_EQ(access.settings()->bytes(), amp.settingsAnswer().bytes());
+    const auto names = access.names();
+    ASSERT_TRUE(names);
+    const auto list = AmplifierAccess::namesOf(*names);
+    ASSERT_EQ(list.size(), 20u);
+    EXPECT_EQ(list[4], amp.groupName(5));
+    EXPECT_EQ(access.failure(), AccessFailure::None);
+}
+
+TEST_F(AmplifierAccessTest, WritesReachTheAmplifierWithTheirPauses) {
+    ASSERT_TRUE(access.writeStoredGroup(4, patterned(40)));
+    AmplifierAccess::Name name{};
+    name[0] = 'Z';
+    ASSERT_TRUE(access.writeName(8, name));
+    ASSERT_TRUE(access.writeLiveBlock(patterned(41)));
+    EXPECT_EQ(amp.storedGroup(4), patterned(40));
+    EXPECT_EQ(amp.groupName(8), name);
+    EXPECT_EQ(amp.liveBlock(), patterned(41));
+    // Each block went out as its header, a pause, then its payload.
+    const auto& writes = port.writes();
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0].size(), DeviceFrame::kHeaderSize);
+    EXPECT_EQ(writes[1].size(), DeviceFrame::kBlockPayload + 2);
+}
+
+TEST_F(AmplifierAccessTest, FailuresSayWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(AccessRig&)> setUp;
+        AccessFailure failure;
+    };
+    const Case cases[] = {
+        {"silent", [](auto& t) { t.line.faults().silent = true; }, AccessFailure::Silent},
+        {"bad check bytes", [](auto& t) { t.line.faults().corruptCheck = true; },
+         AccessFailure::Garbled},
+        {"a second amplifier with the ID", [](auto& t) { t.add(6); }, AccessFailure::Doubled},
+        {"the port gone", [](auto& t) { t.port.vanish(); }, AccessFailure::LinkLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccessRig t;
+        c.setUp(t);
+        EXPECT_FALSE(t.access.liveBlock());
+        EXPECT_EQ(t.access.failure(), c.failure);
+    }
+}
+
+TEST_F(AmplifierAccessTest, ReadsAreRetriedWritesAreNot) {
+    line.faults().silent = true;
+    EXPECT_FALSE(access.status());
+    EXPECT_EQ(port.writes().size(), 3u) << "one request and two retries";
+    port.clearWrites();
+    AmplifierAccess::Name name{};
+    EXPECT_FALSE(access.writeName(1, name));
+    EXPECT_EQ(port.writes().size(), 1u);
+}
+
+TEST_F(AmplifierAccessTest, AStopRequestEndsBeforeTheNextExchange) {
+    volatile bool stop = true;
+    access.setStopFlag(&stop);
+    EXPECT_FALSE(access.writeLiveBlock(patterned(1)));
+    EXPECT_FALSE(access.storedGroup(1));
+    EXPECT_EQ(access.failure(), AccessFailure::Stopped);
+    EXPECT_TRUE(port.writes().empty());
+}
+
+}  // namespace
+}  // namespace ampdesk

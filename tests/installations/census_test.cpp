@@ -1,0 +1,122 @@
+#include "census.h"
+
+#include <gtest/gtest.h>
+
+#include "line_rig.h"
+
+namespace ampdesk {
+namespace {
+
+using Verdict = CensusEntry::Verdict;
+
+std::vector<int> ids(int from, int to) {
+    std::vector<int> out;
+    for (int id = from; id <= to; ++id) out.push_back(id);
+    return out;
+}
+
+struct Seen {
+    int id;
+    Verdict verdict;
+    bool late;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> seen(const CensusResult& r) {
+    std::vector<Seen> out;
+    for (const auto& e : r.entries) out.push_back({e.shownId, e.verdict, e.late});
+    return out;
+}
+
+TEST(Census, FindsWhoAnswersAndFlagsASharedId) {
+    LineRig t;
+    t.add(2).setAttenuation(6);
+    t.add(7);
+    t.add(7);
+    t.add(12);  // not asked
+    const auto r = runCensus(t.client, ids(1, 10));
+    EXPECT_EQ(seen(r), (std::vector<Seen>{{2, Verdict::Answered, false},
+                                          {7, Verdict::PossibleDuplicate, false}}));
+    EXPECT_EQ(r.asked, 10);
+    EXPECT_FALSE(r.linkLost);
+    EXPECT_EQ(r.entries[0].status.attenuationText(), "6 dB");
+    EXPECT_EQ(
+        r.entries[0].status.temperatureText(),
+        StatusAnswer::fromPayload(t.line.amplifier(0).statusAnswer().Payload).temperatureText());
+}
+
+TEST(Census, AnAnswerTooLateForItsRequestIsCreditedToItsSender) {
+    LineRig t;
+    t.line.faults().lateMs = 90;  // longer than the census waits for an answer
+    t.add(3);
+    t.add(4);
+    t.add(9);
+    const auto r = runCensus(t.client, ids(1, 9));
+    EXPECT_EQ(seen(r), (std::vector<Seen>{{3, Verdict::Answered, true},
+                                          {4, Verdict::Answered, true},
+                                          {9, Verdict::Answered, true}}));
+}
+
+TEST(Census, EndsWhenTheLineIsLostOrTheUserStops) {
+    {
+        LineRig t;
+        t.add(1);
+        t.clock.callAfter(300, [&] { t.port.vanish(); });
+        const auto r = runCensus(t.client, ids(1, 255));
+        EXPECT_TRUE(r.linkLost);
+        EXPECT_GT(r.asked, 1);
+        EXPECT_LT(r.asked, 255);
+        EXPECT_EQ(seen(r), (std::vector<Seen>{{1, Verdict::Answered, false}}));
+    }
+    {
+        LineRig t;
+        volatile bool stop = false;
+        CensusOptions options;
+        options.stop = &stop;
+        options.progress = [&](int asked, int all) {
+            EXPECT_EQ(all, 20);
+            if (asked == 5) stop = true;
+        };
+        const auto r = runCensus(t.client, ids(1, 20), options);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.asked, 5);
+    }
+}
+
+TEST(IdList, ReadsIdsAndRangesAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        std::vector<int> ids;  // empty: refused
+    };
+    const Case cases[] = {
+        {"5", {5}},
+        {"1-3,40", {1, 2, 3, 40}},
+        {"3,1-2,3", {1, 2, 3}},
+        {"255", {255}},
+        {"", {}},
+        {"0", {}},
+        {"256", {}},
+        {"5-3", {}},
+        {"a", {}},
+        {"1-", {}},
+        {"1,,2", {}},
+        {"-3", {}},
+        {" 4", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        const auto parsed = parseIdList(c.text, &why);
+        if (c.ids.empty()) {
+            EXPECT_FALSE(parsed);
+            EXPECT_FALSE(why.empty());
+        } else {
+            ASSERT_TRUE(parsed) << why;
+            EXPECT_EQ(*parsed, c.ids);
+        }
+    }
+    EXPECT_EQ(parseIdList("1-255")->size(), 255u);
+}
+
+}  // namespace
+}  // namespace ampdesk
