@@ -62,6 +62,18 @@ std::optional<DeviceFrame> AmplifierAccess::liveBlock() {
                 DeviceFrame::kBlockPayload);
 }
 
+std::optional<DeviceFrame> AmplifierAccess::liveBlockWithin(int ms) {
+    const auto from = m_line.now();
+    for (;;) {
+        auto frame = liveBlock();
+        if (frame || m_failure == AccessFailure::LinkLost || m_failure == AccessFailure::Stopped ||
+            m_failure == AccessFailure::Doubled ||
+            m_line.now() - from >= static_cast<std::uint32_t>(ms))
+            return frame;
+        m_line.pause(kStoreRetryPauseMs);
+    }
+}
+
 std::optional<DeviceFrame> AmplifierAccess::storedGroup(int group) {
     return read(DeviceFrame::storedGroupRequest(wireId(), static_cast<std::uint8_t>(group)),
                 DeviceFrame::kCmdStoredGroup, DeviceFrame::kBlockPayload);

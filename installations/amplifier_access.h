@@ -38,6 +38,9 @@ public:
     static constexpr int kLiveHeaderPauseMs = 100;
     static constexpr int kGroupHeaderPauseMs = 50;
     static constexpr int kNamePauseMs = 100;
+    // What the window gives the amplifier to store a block in use.
+    static constexpr int kStoreWaitMs = 8000;
+    static constexpr int kStoreRetryPauseMs = 250;
     // After an answer the line is listened to this long: a second answer
     // means a second amplifier with the ID, whose block would be mixed up
     // with this one's.
@@ -54,6 +57,9 @@ public:
     std::optional<DeviceFrame> settings();
     std::optional<DeviceFrame> names();
     std::optional<DeviceFrame> liveBlock();
+    // The block in use, asked for again until it answers or ms have passed
+    // (an amplifier storing a block just written answers nothing meanwhile).
+    std::optional<DeviceFrame> liveBlockWithin(int ms);
     std::optional<DeviceFrame> storedGroup(int group);
     // Makes stored preset group (1..8, as the window's list offers them) the
     // block in use; its answer is the new live block.

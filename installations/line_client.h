@@ -79,6 +79,8 @@ public:
     std::vector<DeviceFrame> listen(int ms);
 
     bool lost() const { return m_lost; }
+    // Milliseconds since the client was made.
+    std::uint32_t now() const { return elapsed(); }
     // Time the line needs for n bytes at 9600 8N1 (10 bits each), rounded up.
     static int lineMs(std::size_t n) { return static_cast<int>((n * 25 + 23) / 24); }
 

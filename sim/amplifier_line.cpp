@@ -98,6 +98,11 @@ void AmplifierLine::handleFrame(const FrameScanner::Scanned& scanned) {
         return;
     }
 
+    if (frame.Kind == DeviceFrame::kWrite && m_faults.forgetCommand &&
+        *m_faults.forgetCommand == frame.Command) {
+        note(line + ": forgotten");
+        return;
+    }
     bool accepted = false;
     std::vector<DeviceFrame> answers;
     for (auto* a : targets) {

@@ -16,6 +16,9 @@ struct SimFaults {
     std::optional<std::int64_t> silentAfterMs;
     // Frames with this command are applied but never answered.
     std::optional<std::uint8_t> dropCommand;
+    // Writes with this command are heard but not kept, as by an amplifier
+    // whose memory fails: nothing changes and nothing is answered.
+    std::optional<std::uint8_t> forgetCommand;
 
     std::optional<std::uint8_t> faultCommand;
     // Answers start this long after their request instead of the usual delay.

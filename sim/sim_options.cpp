@@ -102,6 +102,7 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         {"--dump", text(o.dumpFile)},
         {"--silent-after", optionalNumber(o.faults.silentAfterMs, 0, 1L << 40)},
         {"--drop-command", optionalNumber(o.faults.dropCommand, 0, 255, 16)},
+        {"--forget-command", optionalNumber(o.faults.forgetCommand, 0, 255, 16)},
         {"--fault-command", optionalNumber(o.faults.faultCommand, 0, 255, 16)},
         {"--late", optionalNumber(o.faults.lateMs, 0, 600000)},
         {"--chunk", number(o.faults.chunkSize, 1, 412)},
@@ -192,6 +193,7 @@ Line and amplifiers:
 Faults (CMD is a command code in hex, e.g. 2B or 0x28):
   --silent-after MS       stop answering MS milliseconds after the start
   --drop-command CMD      apply frames with command CMD but never answer them
+  --forget-command CMD    hear writes with command CMD but keep nothing of them
   --fault-command CMD     the faults below apply only to answers to CMD
                           (default: to every answer)
   --late MS               start answers MS milliseconds after the request
