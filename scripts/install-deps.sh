@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # standalone Asio (header-only): the command-line program's loop and ports
+  libasio-dev
   xvfb xauth xdotool x11-apps imagemagick
   fonts-wqy-microhei fonts-liberation
   # the Debian package (cpack) and its test

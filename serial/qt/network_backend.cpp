@@ -47,7 +47,7 @@ NetworkBackend::Wait NetworkBackend::waitFor(const std::function<bool()>& done, 
     QElapsedTimer elapsed;
     elapsed.start();
     while (true) {
-        if (done()) return Wait::Connected;
+        if (done()) return Wait::Done;
         if (m_peerClosed || m_socket->state() == QAbstractSocket::UnconnectedState)
             return Wait::Failed;
         const qint64 left = ms - elapsed.elapsed();
@@ -95,21 +95,22 @@ bool NetworkBackend::open(const std::string& address) {
     const auto connected =
         waitFor([socket] { return socket->state() == QAbstractSocket::ConnectedState; },
                 m_connectTimeoutMs);
-    if (connected == Wait::TimedOut) return fail(OpenFailure::TimedOut);
-    if (connected == Wait::Failed) return fail(failureOf(socket->error()));
+    if (auto why = network_open::afterConnect(connected, failureOf(socket->error()));
+        why != OpenFailure::None)
+        return fail(why);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
     if (m_scheme == NetworkScheme::Rfc2217) {
         sendRaw(m_telnet.start());
         const auto answered =
-            waitFor([this] { return m_telnet.comPortAccepted() || m_telnet.comPortRefused(); },
-                    m_connectTimeoutMs);
-        if (answered == Wait::Failed) return fail(OpenFailure::InUse);
-        if (answered == Wait::TimedOut || m_telnet.comPortRefused())
-            return fail(OpenFailure::NoComPortOption);
+            waitFor([this] { return network_open::comPortAnswered(m_telnet); }, m_connectTimeoutMs);
+        if (auto why = network_open::afterComPortOffer(answered, m_telnet);
+            why != OpenFailure::None)
+            return fail(why);
     }
-    // A server busy with another client accepts and closes at once.
-    if (waitFor([] { return false; }, kSettleMs) == Wait::Failed) return fail(OpenFailure::InUse);
+    if (auto why = network_open::afterSettle(waitFor([] { return false; }, kSettleMs));
+        why != OpenFailure::None)
+        return fail(why);
     // Whatever came before the port was ours (a banner, line noise) is not
     // the amplifiers' answer to anything.
     m_input.clear();

@@ -7,6 +7,7 @@
 
 #include "com_port_negotiation.h"
 #include "network_address.h"
+#include "network_open.h"
 #include "serial_backend.h"
 
 namespace ampdesk {
@@ -19,12 +20,10 @@ namespace ampdesk {
 // closing or resetting the connection is a failure, as an unplugged adapter.
 class NetworkBackend : public SerialBackend {
 public:
-    static constexpr int kDefaultConnectTimeoutMs = 4000;
+    static constexpr int kDefaultConnectTimeoutMs = network_open::kDefaultConnectTimeoutMs;
     // A server that closes this soon after accepting is serving someone
-    // else (device servers take one client at a time). Short, as every
-    // connect waits it out; a server farther away than this is told apart
-    // only by the link breaking at once.
-    static constexpr int kSettleMs = 30;
+    // else (device servers take one client at a time).
+    static constexpr int kSettleMs = network_open::kSettleMs;
 
     NetworkBackend();
     ~NetworkBackend() override;
@@ -44,7 +43,7 @@ public:
     void holdArrivals(bool hold) override;
 
 private:
-    enum class Wait { Connected, Failed, TimedOut };
+    using Wait = network_open::Wait;
     Wait waitFor(const std::function<bool()>& done, int ms);
     void takeIncoming();
     void sendRaw(const std::vector<std::uint8_t>& bytes);
