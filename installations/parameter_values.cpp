@@ -78,7 +78,10 @@ std::optional<double> readNumber(std::string_view text, std::string_view unit) {
     if (!unit.empty() && text.size() >= unit.size() &&
         sameWord(text.substr(text.size() - unit.size()), unit))
         text = trimmed(text.substr(0, text.size() - unit.size()));
-    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return std::nullopt;
+    }
     return ParseUserValue(text);
 }
 
