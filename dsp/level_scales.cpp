@@ -72,8 +72,28 @@ std::string VolumeText(int code) {
     return unitsText(2 * code - 602, 1) + " dB";
 }
 
+int VolumeDbToCode(double db) {
+    // Codes 1..301; entry k is the level of code k + 1, a whole number of tenths.
+    static const auto levels = [] {
+        std::array<double, kVolumeCodeMax> t{};
+        for (int c = 1; c <= kVolumeCodeMax; ++c)
+            t[static_cast<std::size_t>(c - 1)] = (2 * c - 602) / 10.0;
+        return t;
+    }();
+    return 1 + NearestIndex(levels, std::clamp(db, levels.front(), levels.back()));
+}
+
 double DelayMs(int code) {
     return std::clamp(code, 0, kDelayCodeMax) * kDelayMsPerStep;
+}
+
+int DelayMsToCode(double ms) {
+    static const auto steps = [] {
+        std::array<double, kDelayCodeMax + 1> t{};
+        for (int c = 0; c <= kDelayCodeMax; ++c) t[static_cast<std::size_t>(c)] = DelayMs(c);
+        return t;
+    }();
+    return NearestIndex(steps, std::clamp(ms, steps.front(), steps.back()));
 }
 
 double DelayMetres(int code) {

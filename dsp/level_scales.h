@@ -64,6 +64,9 @@ inline constexpr int kVolumeCodeMax = 301;
 double VolumeDb(int code);  // the level of codes 1..301 (code 0 gives -60.2)
 // "静音" for code 0, otherwise "-60.0 dB" .. "0.0 dB".
 std::string VolumeText(int code);
+// The code 1..301 of a level given in dB: held to -60.0 .. 0.0 dB, then the
+// nearest step (ties to the lower). Mute is code 0 and has no level.
+int VolumeDbToCode(double db);
 
 // ---- Delay: code 0..412 steps of 0.021 ms ----
 inline constexpr int kDelayCodeMax = 412;
@@ -72,6 +75,9 @@ inline constexpr double kMsPerMetre = 2.9034;
 inline constexpr double kFeetPerMetre = 3.281;
 
 double DelayMs(int code);
+// The code of a delay given in ms: held to 0 .. 8.652 ms, then the nearest
+// step (ties to the lower).
+int DelayMsToCode(double ms);
 double DelayMetres(int code);
 double DelayFeet(int code);
 

@@ -12,6 +12,7 @@
 #include "field_values.h"
 #include "level_scales.h"
 #include "number_text.h"
+#include "send_scheduler.h"
 
 namespace ampdesk {
 
@@ -20,6 +21,8 @@ namespace {
 constexpr std::array<std::string_view, 4> kSections = {"master", "out1", "out2", "out3"};
 
 using Reader = std::function<std::string(const DeviceState&)>;
+using Writer = std::function<ValueFit(DeviceState&, std::string_view)>;
+using Output = SendScheduler::OutputSection;
 
 // A list entry as its list shows it. Codes the block does not hold to a
 // range (limiter, switches) can lie outside the list, where the window's list
@@ -56,14 +59,6 @@ std::string delayText(int code) {
     return t.Ms + " / " + t.Metres + " / " + t.Feet;
 }
 
-// The gain the band keeps for the other kind of type (peaking <-> shelf).
-int otherGainIndex(const EqBand& band) {
-    const int other = activeBandGain(band.BandType) == BandGain::Peak
-                          ? static_cast<int>(BandType::LowShelf)
-                          : static_cast<int>(BandType::Peq);
-    return gainIndexFor(band, other);
-}
-
 class CatalogueBuilder {
 public:
     std::vector<Parameter> build() {
@@ -74,33 +69,51 @@ public:
 
 private:
     void add(std::string_view section, const std::string& name, std::string_view unit,
-             bool textHasUnit, std::string range, Reader read) {
+             bool textHasUnit, std::string range, Reader read, int messageType, Writer write) {
         m_out.push_back({std::string(section) + "." + name, section, unit, textHasUnit,
-                         std::move(range), std::move(read)});
+                         std::move(range), std::move(read), messageType, std::move(write)});
     }
 
     void addMaster() {
         const std::string_view s = kSections[0];
         const std::string volumeStep = FormatFixed(VolumeDb(2) - VolumeDb(1), 1);
-        add(s, "volume", "dB", true,
+        add(
+            s, "volume", "dB", true,
             span(FormatFixed(VolumeDb(1), 1), FormatFixed(VolumeDb(kVolumeCodeMax), 1),
                  volumeStep) +
                 ", " + VolumeText(0),
-            [](const DeviceState& d) { return VolumeText(d.Master.Volume); });
+            [](const DeviceState& d) { return VolumeText(d.Master.Volume); },
+            SendScheduler::kMasterMain,
+            [](DeviceState& d, std::string_view v) { return writeVolume(d.Master.Volume, v); });
         const std::string masterPolarities =
             std::string(masterPolarityCaption(kCatalogueEdition, 0)) + ", " +
             std::string(masterPolarityCaption(kCatalogueEdition, 1));
-        add(s, "polarity", "", false, masterPolarities, [](const DeviceState& d) {
-            // As after a block: any value but 0 is inverted.
-            return std::string(
-                masterPolarityCaption(kCatalogueEdition, d.Master.Polarity != 0 ? 1 : 0));
-        });
-        add(s, "delay", "ms", true, delayRange(),
-            [](const DeviceState& d) { return delayText(d.Master.Delay); });
-        add(s, "bass_compensation", "", false, switchRange(),
-            [](const DeviceState& d) { return flagText(d.Master.BassCompensation); });
-        add(s, "bridge", "", false, switchRange(),
-            [](const DeviceState& d) { return flagText(d.Master.Bridge); });
+        add(
+            s, "polarity", "", false, masterPolarities,
+            [](const DeviceState& d) {
+                // As after a block: any value but 0 is inverted.
+                return std::string(
+                    masterPolarityCaption(kCatalogueEdition, d.Master.Polarity != 0 ? 1 : 0));
+            },
+            SendScheduler::kMasterMain,
+            [](DeviceState& d, std::string_view v) { return writePolarity(d.Master.Polarity, v); });
+        add(
+            s, "delay", "ms", true, delayRange(),
+            [](const DeviceState& d) { return delayText(d.Master.Delay); },
+            SendScheduler::kMasterMain,
+            [](DeviceState& d, std::string_view v) { return writeDelay(d.Master.Delay, v); });
+        add(
+            s, "bass_compensation", "", false, switchRange(),
+            [](const DeviceState& d) { return flagText(d.Master.BassCompensation); },
+            SendScheduler::kMasterMain,
+            [](DeviceState& d, std::string_view v) {
+                return writeFlag(d.Master.BassCompensation, v);
+            });
+        add(
+            s, "bridge", "", false, switchRange(),
+            [](const DeviceState& d) { return flagText(d.Master.Bridge); },
+            SendScheduler::kMasterMain,
+            [](DeviceState& d, std::string_view v) { return writeFlag(d.Master.Bridge, v); });
         addCrossovers(s, kMasterChannel);
         addBands(s, kMasterChannel);
     }
@@ -110,45 +123,104 @@ private:
         const auto out = [k](const DeviceState& d) -> const OutputChannel& {
             return d.Outputs[static_cast<std::size_t>(k)];
         };
-        add(s, "mute", "", false, switchRange(),
-            [out](const DeviceState& d) { return std::string(switchText(out(d).On == 0)); });
+        const auto edit = [k](DeviceState& d) -> OutputChannel& {
+            return d.Outputs[static_cast<std::size_t>(k)];
+        };
+        const int main = SendScheduler::messageTypeOfOutputSection(k, Output::Main);
+        const int limiter = SendScheduler::messageTypeOfOutputSection(k, Output::Limiter);
+        add(
+            s, "mute", "", false, switchRange(),
+            [out](const DeviceState& d) { return std::string(switchText(out(d).On == 0)); }, main,
+            [edit](DeviceState& d, std::string_view v) { return writeMute(edit(d).On, v); });
         const std::string polarities =
             std::string(outputPolarityCaption(0)) + ", " + std::string(outputPolarityCaption(1));
-        add(s, "polarity", "", false, polarities, [out](const DeviceState& d) {
-            return std::string(outputPolarityCaption(out(d).Polarity != 0 ? 1 : 0));
-        });
-        add(s, "gain", "dB", true,
+        add(
+            s, "polarity", "", false, polarities,
+            [out](const DeviceState& d) {
+                return std::string(outputPolarityCaption(out(d).Polarity != 0 ? 1 : 0));
+            },
+            main,
+            [edit](DeviceState& d, std::string_view v) {
+                return writePolarity(edit(d).Polarity, v);
+            });
+        add(
+            s, "gain", "dB", true,
             span(FormatFixed(GainCodeToDb(kGainCodeMin), 1), FormatFixed(outputGainDbMax(k), 1),
                  FormatFixed(GainCodeToDb(kGainCodeMin + 1) - GainCodeToDb(kGainCodeMin), 1)),
-            [out](const DeviceState& d) { return GainText(out(d).Gain); });
-        add(s, "delay", "ms", true, delayRange(),
-            [out](const DeviceState& d) { return delayText(out(d).Delay); });
+            [out](const DeviceState& d) { return GainText(out(d).Gain); }, main,
+            [edit, k](DeviceState& d, std::string_view v) {
+                return writeOutputGain(edit(d).Gain, k, v);
+            });
+        add(
+            s, "delay", "ms", true, delayRange(),
+            [out](const DeviceState& d) { return delayText(out(d).Delay); }, main,
+            [edit](DeviceState& d, std::string_view v) { return writeDelay(edit(d).Delay, v); });
         addCrossovers(s, k);
-        add(s, "limiter.threshold", "dBu", true,
+        add(
+            s, "limiter.threshold", "dBu", true,
             span(std::string(ThresholdTexts().front()), std::string(ThresholdTexts().back())),
             [out](const DeviceState& d) {
                 return listText(ThresholdTexts(), out(d).Limiter.Threshold);
+            },
+            limiter,
+            [edit](DeviceState& d, std::string_view v) {
+                return writeThreshold(edit(d).Limiter.Threshold, v);
             });
-        add(s, "limiter.attack", "ms", true, joined(AttackTexts()),
-            [out](const DeviceState& d) { return listText(AttackTexts(), out(d).Limiter.Attack); });
-        add(s, "limiter.release", "ms", true, joined(ReleaseTexts()), [out](const DeviceState& d) {
-            return listText(ReleaseTexts(), out(d).Limiter.Release);
-        });
+        add(
+            s, "limiter.attack", "ms", true, joined(AttackTexts()),
+            [out](const DeviceState& d) { return listText(AttackTexts(), out(d).Limiter.Attack); },
+            limiter,
+            [edit](DeviceState& d, std::string_view v) {
+                return writeAttack(edit(d).Limiter.Attack, v);
+            });
+        add(
+            s, "limiter.release", "ms", true, joined(ReleaseTexts()),
+            [out](const DeviceState& d) {
+                return listText(ReleaseTexts(), out(d).Limiter.Release);
+            },
+            limiter,
+            [edit](DeviceState& d, std::string_view v) {
+                return writeRelease(edit(d).Limiter.Release, v);
+            });
         addBands(s, k);
     }
 
     void addCrossovers(std::string_view s, int channel) {
         const std::string frequencies = span(frequencyText(0), frequencyText(kFreqIndexMax));
-        add(s, "hp.freq", "Hz", false, frequencies,
-            [channel](const DeviceState& d) { return frequencyText(d.hpf(channel).FreqIndex); });
-        add(s, "hp.align", "", false, joined(AlignmentTexts()), [channel](const DeviceState& d) {
-            return listText(AlignmentTexts(), d.hpf(channel).Alignment);
-        });
-        add(s, "lp.freq", "Hz", false, frequencies,
-            [channel](const DeviceState& d) { return frequencyText(d.lpf(channel).FreqIndex); });
-        add(s, "lp.align", "", false, joined(AlignmentTexts()), [channel](const DeviceState& d) {
-            return listText(AlignmentTexts(), d.lpf(channel).Alignment);
-        });
+        // Both filters go out in the section's one crossover message.
+        const int type = SendScheduler::messageTypeOfCrossover(channel);
+        add(
+            s, "hp.freq", "Hz", false, frequencies,
+            [channel](const DeviceState& d) { return frequencyText(d.hpf(channel).FreqIndex); },
+            type,
+            [channel](DeviceState& d, std::string_view v) {
+                return writeCrossoverFrequency(d.hpf(channel).FreqIndex, v);
+            });
+        add(
+            s, "hp.align", "", false, joined(AlignmentTexts()),
+            [channel](const DeviceState& d) {
+                return listText(AlignmentTexts(), d.hpf(channel).Alignment);
+            },
+            type,
+            [channel](DeviceState& d, std::string_view v) {
+                return writeAlignment(d.hpf(channel).Alignment, v);
+            });
+        add(
+            s, "lp.freq", "Hz", false, frequencies,
+            [channel](const DeviceState& d) { return frequencyText(d.lpf(channel).FreqIndex); },
+            type,
+            [channel](DeviceState& d, std::string_view v) {
+                return writeCrossoverFrequency(d.lpf(channel).FreqIndex, v);
+            });
+        add(
+            s, "lp.align", "", false, joined(AlignmentTexts()),
+            [channel](const DeviceState& d) {
+                return listText(AlignmentTexts(), d.lpf(channel).Alignment);
+            },
+            type,
+            [channel](DeviceState& d, std::string_view v) {
+                return writeAlignment(d.lpf(channel).Alignment, v);
+            });
     }
 
     void addBands(std::string_view s, int channel) {
@@ -156,19 +228,36 @@ private:
         for (int j = 0; j < kBandsPerChannel; ++j) {
             const int flat = kBandsPerChannel * channel + j;
             const std::string eq = "eq" + std::to_string(j + 1) + ".";
-            add(s, eq + "freq", "Hz", false, span(frequencyText(0), frequencyText(kFreqIndexMax)),
-                [flat](const DeviceState& d) { return bandRowTexts(d.band(flat)).frequency; });
-            add(s, eq + "q", "", false, span(qText(0), qText(kQIndexMax)),
-                [flat](const DeviceState& d) { return bandRowTexts(d.band(flat)).q; });
-            add(s, eq + "gain", "dB", false, gains,
-                [flat](const DeviceState& d) { return bandRowTexts(d.band(flat)).gain; });
-            add(s, eq + "type", "", false, joined(BandTypeTexts()), [flat](const DeviceState& d) {
-                return listText(BandTypeTexts(), d.band(flat).BandType);
-            });
+            const int type = SendScheduler::messageTypeOfBand(flat);
+            const auto writeWith = [flat](ValueFit (*write)(EqBand&, std::string_view)) {
+                return [flat, write](DeviceState& d, std::string_view v) {
+                    return write(d.band(flat), v);
+                };
+            };
+            add(
+                s, eq + "freq", "Hz", false, span(frequencyText(0), frequencyText(kFreqIndexMax)),
+                [flat](const DeviceState& d) { return bandRowTexts(d.band(flat)).frequency; }, type,
+                writeWith(writeBandFrequency));
+            add(
+                s, eq + "q", "", false, span(qText(0), qText(kQIndexMax)),
+                [flat](const DeviceState& d) { return bandRowTexts(d.band(flat)).q; }, type,
+                writeWith(writeBandQ));
+            add(
+                s, eq + "gain", "dB", false, gains,
+                [flat](const DeviceState& d) { return bandRowTexts(d.band(flat)).gain; }, type,
+                writeWith(writeBandGain));
+            add(
+                s, eq + "type", "", false, joined(BandTypeTexts()),
+                [flat](const DeviceState& d) {
+                    return listText(BandTypeTexts(), d.band(flat).BandType);
+                },
+                type, writeWith(writeBandType));
             // Not shown by the window until the type changes, but held in the
             // block and brought back by a change of type.
-            add(s, eq + "other_gain", "dB", false, gains,
-                [flat](const DeviceState& d) { return eqGainText(otherGainIndex(d.band(flat))); });
+            add(
+                s, eq + "other_gain", "dB", false, gains,
+                [flat](const DeviceState& d) { return eqGainText(otherGainIndex(d.band(flat))); },
+                type, writeWith(writeOtherBandGain));
         }
     }
 

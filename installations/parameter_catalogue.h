@@ -8,11 +8,12 @@
 
 #include "device_state.h"
 #include "edition.h"
+#include "parameter_values.h"
 
 // Every parameter of a parameter block by the name the command line gives it
 // ("master.volume", "out1.mute", "out2.eq3.q", "master.hp.freq"), with the
-// text the window shows for it. show, diff and set all go through this one
-// table.
+// text the window shows for it and the way the window's editor stores a new
+// value. show, diff and set all go through this one table.
 namespace ampdesk {
 
 // Where the editions' texts differ (the delay's metres), the texts are those
@@ -33,6 +34,12 @@ struct Parameter {
     std::string range;
     // The parameter's text for a decoded state, as the window shows it.
     std::function<std::string(const DeviceState&)> read;
+    // The message the window marks when the parameter changes: a MessageType
+    // of the send queue (SendScheduler), whose section write carries it.
+    int messageType = 0;
+    // Stores a value given as text, held and snapped as the parameter's
+    // editor in the window does; an unreadable value leaves the state alone.
+    std::function<ValueFit(DeviceState&, std::string_view)> write;
 };
 
 // The sections in the order they are shown: the master, then outputs 1..3.

@@ -76,9 +76,22 @@ void SendScheduler::MarkSection(int type) {
     }
 }
 
+int SendScheduler::messageTypeOfOutputSection(int output, OutputSection section) {
+    if (output < 0 || output > 2) return 0;
+    return 3 * output + static_cast<int>(section) + 1;
+}
+
+std::optional<DeviceFrame> SendScheduler::sectionFrame(const DeviceState& state,
+                                                       std::uint8_t deviceId, int type) {
+    const auto a = addressOf(type);
+    if (a.block < 0) return std::nullopt;
+    const auto payload = BlockCodec::EncodeSection(state, a.block, a.section);
+    return DeviceFrame::sectionWrite(deviceId, static_cast<std::uint8_t>(a.block),
+                                     static_cast<std::uint8_t>(a.section), payload);
+}
+
 void SendScheduler::MarkOutputSection(int output, OutputSection section) {
-    if (output < 0 || output > 2) return;
-    MarkSection(3 * output + static_cast<int>(section) + 1);
+    MarkSection(messageTypeOfOutputSection(output, section));
 }
 
 void SendScheduler::MarkBand(int flatBand) {
@@ -146,19 +159,16 @@ std::vector<std::uint8_t> SendScheduler::buildSlot(int type) const {
                                                      0};
         return DeviceFrame::settingsWrite(id, payload).bytes();
     }
-    const auto a = addressOf(type);
-    auto payload = BlockCodec::EncodeSection(s, a.block, a.section);
+    DeviceFrame frame = *sectionFrame(s, id, type);
     // A bypassed master band is sent flat: 0 dB in the gain its type uses.
     const int row = type - 30;
     if (type >= 30 && type <= 35 && m_bypassed && m_bypassed(row)) {
         const bool peak = activeBandGain(s.Master.Bands[row].BandType) == BandGain::Peak;
-        const int gainByte = peak ? 2 : 4;
-        payload[gainByte] = static_cast<std::uint8_t>(kEqGainIndexFlat);
-        payload[gainByte + 1] = 0;
+        const std::size_t gainByte = peak ? 2 : 4;
+        frame.Payload[gainByte] = static_cast<std::uint8_t>(kEqGainIndexFlat);
+        frame.Payload[gainByte + 1] = 0;
     }
-    return DeviceFrame::sectionWrite(id, static_cast<std::uint8_t>(a.block),
-                                     static_cast<std::uint8_t>(a.section), payload)
-        .bytes();
+    return frame.bytes();
 }
 
 std::vector<std::uint8_t> SendScheduler::frameFor(int type) const {

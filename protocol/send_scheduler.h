@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "device_frame.h"
 #include "protocol_context.h"
 
 namespace ampdesk {
@@ -75,8 +77,14 @@ public:
     // write is only marked, and goes out after it.
     void writeSettingsNext();
 
+    static int messageTypeOfOutputSection(int output, OutputSection section);
     static int messageTypeOfBand(int flatBand);
     static int messageTypeOfCrossover(int channel);
+    // The section write of a parameter MessageType (1..28, 30..36) as marking
+    // builds it from this state for this address, before edition A's bypass
+    // boxes have their say; nothing for another type.
+    static std::optional<DeviceFrame> sectionFrame(const DeviceState& state, std::uint8_t deviceId,
+                                                   int messageType);
 
     bool pending(int messageType) const;
     // True while some message waits for the scan.

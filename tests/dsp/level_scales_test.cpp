@@ -93,6 +93,26 @@ TEST(MasterVolume, Texts) {
     EXPECT_DOUBLE_EQ(VolumeDb(1), -60.0);
 }
 
+// Levels and delays given as numbers: held to the range, then the nearest
+// step; every step's own value finds its code again.
+TEST(TypedLevels, VolumeAndDelaySnapToTheirSteps) {
+    const struct {
+        double db;
+        int code;
+    } volumes[] = {{-12.0, 241}, {-12.05, 241}, {-12.15, 240}, {-60.2, 1},
+                   {-90, 1},     {0.0, 301},    {3, 301},      {-59.85, 2}};
+    for (const auto& c : volumes) EXPECT_EQ(VolumeDbToCode(c.db), c.code) << c.db;
+    const struct {
+        double ms;
+        int code;
+    } delays[] = {{1.0, 48}, {0.01, 0}, {0.011, 1}, {-1, 0}, {8.652, 412}, {20, 412}};
+    for (const auto& c : delays) EXPECT_EQ(DelayMsToCode(c.ms), c.code) << c.ms;
+    for (int code = 1; code <= kVolumeCodeMax; ++code)
+        EXPECT_EQ(VolumeDbToCode(VolumeDb(code)), code) << code;
+    for (int code = 0; code <= kDelayCodeMax; ++code)
+        EXPECT_EQ(DelayMsToCode(DelayMs(code)), code) << code;
+}
+
 TEST(Delay, TextsOfBothEditions) {
     const struct {
         int code;

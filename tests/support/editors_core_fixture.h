@@ -16,6 +16,7 @@ struct SentFrame {
     int command = 0;
     int section = 0;
     Bytes payload;
+    Bytes bytes;  // the whole frame
 };
 
 // The rig with no amplifier and no port list (the port watches leave the
@@ -59,7 +60,7 @@ public:
         std::vector<SentFrame> out;
         for (const Bytes& w : port.writes()) {
             if (w.size() != 20 || w[4] != DeviceFrame::kWrite) continue;
-            out.push_back({w[6], w[7], Bytes(w.begin() + 10, w.begin() + 18)});
+            out.push_back({w[6], w[7], Bytes(w.begin() + 10, w.begin() + 18), w});
         }
         port.clearWrites();
         return out;
