@@ -7,8 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # standalone Asio (header-only): the command-line program's loop and ports
-  libasio-dev
+  # the command-line program: standalone Asio (header-only: its loop and
+  # ports), its arguments and its JSON
+  libasio-dev libcli11-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-apps imagemagick
   fonts-wqy-microhei fonts-liberation
   # the Debian package (cpack) and its test
