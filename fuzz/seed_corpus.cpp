@@ -7,17 +7,25 @@
 // makes <folder>/<target>/seed-<name> for every target.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "amplifier_access.h"
+#include "backup_folder.h"
+#include "backup_framing.h"
 #include "eight_group_file.h"
 #include "hex_text.h"
+#include "sha256.h"
 #include "single_group_file.h"
 #include "telnet_stream.h"
 #include "virtual_amplifier.h"
@@ -311,6 +319,91 @@ void eightSeeds(const fs::path& dir) {
     write(dir / "seed-single-group", singleBlockWithSum(0));
 }
 
+AmplifierRecord recordOf(VirtualAmplifier& amp, const std::string& port) {
+    AmplifierRecord record;
+    record.port = port;
+    record.shownId = amp.shownId();
+    record.liveBlockText = toHex(amp.blockAnswer().bytes());
+    for (std::uint8_t g = 1; g <= AmplifierRecord::kGroups; ++g)
+        record.groupBlockTexts.push_back(toHex(amp.storedGroupAnswer(g).bytes()));
+    for (const auto& name : AmplifierAccess::namesOf(amp.namesAnswer()))
+        record.names.push_back(name);
+    const auto settings = amp.settingsAnswer().Payload;
+    std::copy_n(settings.begin(), record.settings.size(), record.settings.begin());
+    record.status = AmplifierAccess::statusOf(amp.statusAnswer());
+    return record;
+}
+
+// A backup as our writer writes it, framed as the backup reader's input
+// (backup_framing.h); damage may change the files first.
+using BackupDamage = void (*)(std::map<std::string, std::string>& files);
+
+std::string backupInput(const BackupContents& contents, BackupDamage damage = nullptr) {
+    BackupWriteOptions options{"ampctl 0.1", std::chrono::system_clock::time_point{}};
+    const auto composed = backupFiles(contents, options);
+    if (!composed.ok) throw std::runtime_error(composed.error);
+    std::map<std::string, std::string> files;
+    fuzz::NamedFiles order;
+    for (const auto& f : composed.files) {
+        files[f.name] = f.text;
+        if (f.name != kBackupManifest) order.emplace_back(f.name, "");
+    }
+    if (damage) damage(files);
+    for (auto& [name, text] : order) text = files[name];
+    return fuzz::frameBackup(files[std::string(kBackupManifest)], order);
+}
+
+// Replaces a file and makes the manifest agree, so that the checks behind
+// the digest are reached.
+void replaceListed(std::map<std::string, std::string>& files, const std::string& name,
+                   const std::string& text) {
+    files[name] = text;
+    auto manifest = nlohmann::json::parse(files[std::string(kBackupManifest)]);
+    for (auto& f : manifest["files"])
+        if (f["name"] == name) {
+            f["size"] = text.size();
+            f["sha256"] = Sha256::hexOf(text);
+        }
+    files[std::string(kBackupManifest)] = manifest.dump(2);
+}
+
+void backupSeeds(const fs::path& dir) {
+    auto amp = amplifier();
+    const AmplifierRecord com4 = recordOf(amp, "COM4");
+    amp.setShownId(12);
+    amp.setAttenuation(20);
+    const AmplifierRecord rack = recordOf(amp, "tcp:rack2:4001");
+    const BackupContents one{{com4}};
+    const BackupContents two{{com4, rack}};
+
+    write(dir / "seed-one-amplifier", backupInput(one));
+    write(dir / "seed-two-amplifiers", backupInput(two));
+    write(dir / "seed-digest-off", backupInput(one, [](auto& files) {
+              auto& m = files[std::string(kBackupManifest)];
+              const auto at = m.find("\"sha256\": \"") + 11;
+              m[at] = m[at] == '0' ? '1' : '0';
+          }));
+    write(dir / "seed-19-group-lines", backupInput(one, [](auto& files) {
+              replaceListed(files, "COM4-id3-groups.txt",
+                            files["COM4-id3-groups.txt"].substr(0, 19 * 666));
+          }));
+    write(dir / "seed-name-21-bytes", backupInput(one, [](auto& files) {
+              auto info = nlohmann::json::parse(files["COM4-id3.json"]);
+              info["names"][0]["hex"] = std::string(42, 'A');
+              replaceListed(files, "COM4-id3.json", info.dump(2));
+          }));
+    write(dir / "seed-path-out-of-folder", backupInput(one, [](auto& files) {
+              auto manifest = nlohmann::json::parse(files[std::string(kBackupManifest)]);
+              manifest["files"][0]["name"] = "../COM4-id3-live.txt";
+              files[std::string(kBackupManifest)] = manifest.dump(2);
+          }));
+    write(dir / "seed-lower-case-lf", backupInput(one, [](auto& files) {
+              std::string text = lowerCase(files["COM4-id3-live.txt"]);
+              text.erase(text.size() - 2, 1);
+              replaceListed(files, "COM4-id3-live.txt", text);
+          }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,10 +413,9 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     const std::pair<const char*, void (*)(const fs::path&)> targets[] = {
-        {"fuzz_link_dispatch", linkSeeds},
-        {"fuzz_telnet_dispatch", telnetSeeds},
-        {"fuzz_single_group_file", singleSeeds},
-        {"fuzz_eight_group_file", eightSeeds},
+        {"fuzz_link_dispatch", linkSeeds},       {"fuzz_telnet_dispatch", telnetSeeds},
+        {"fuzz_single_group_file", singleSeeds}, {"fuzz_eight_group_file", eightSeeds},
+        {"fuzz_backup_reader", backupSeeds},
     };
     try {
         for (const auto& [name, make] : targets) {

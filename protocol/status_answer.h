@@ -17,6 +17,8 @@ struct StatusAnswer {
 
     std::string temperatureText() const;  // as TemperatureText gives it
     std::string attenuationText() const;  // "3 dB"
+
+    bool operator==(const StatusAnswer&) const = default;
 };
 
 }  // namespace ampdesk
