@@ -1,5 +1,6 @@
 #include "backup_folder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
