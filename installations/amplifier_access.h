@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,7 +77,7 @@ public:
 
     AccessFailure failure() const { return m_failure; }
     // Stops before the next exchange once set (Ctrl+C).
-    void setStopFlag(const volatile bool* stop) { m_stop = stop; }
+    void setStopFlag(const volatile std::sig_atomic_t* stop) { m_stop = stop; }
 
     // The 20 names of a names answer, as they came.
     static std::vector<Name> namesOf(const DeviceFrame& namesAnswer);
@@ -94,7 +95,7 @@ private:
     int m_shownId;
     int m_readRetries;
     AccessFailure m_failure = AccessFailure::None;
-    const volatile bool* m_stop = nullptr;
+    const volatile std::sig_atomic_t* m_stop = nullptr;
 };
 
 const char* accessFailureText(AccessFailure failure);

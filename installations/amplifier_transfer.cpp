@@ -117,7 +117,9 @@ TransferReport restoreAmplifier(AmplifierAccess& amp, const AmplifierRecord& rec
             if (!block) return fail();
             // The name first: naming a group stores the block in use there,
             // which the group's own block then replaces.
-            if (!amp.writeName(g, record.names.at(static_cast<std::size_t>(g - 1)))) return fail();
+            const bool named = !record.names.empty();
+            if (named && !amp.writeName(g, record.names.at(static_cast<std::size_t>(g - 1))))
+                return fail();
             if (!amp.writeStoredGroup(g, *block)) return fail();
             const auto back = amp.storedGroup(g);
             if (!back) return fail();
@@ -125,6 +127,8 @@ TransferReport restoreAmplifier(AmplifierAccess& amp, const AmplifierRecord& rec
             report.done.push_back(step);
             ++done;
         }
+    }
+    if (groups && !record.names.empty()) {
         const std::string step = "names";
         report.inProgress = step;
         const auto names = amp.names();

@@ -37,9 +37,10 @@ std::optional<AmplifierRecord> readAmplifier(AmplifierAccess& amp, const std::st
                                              TransferReport& report,
                                              const TransferProgress& progress = {});
 
-// Writes a record's stored groups with their names (groups) and its block in
-// use (live, last), each read back and compared byte for byte. Stops at the
-// first failure or difference.
+// Writes a record's stored groups with their names (groups; a record without
+// names, as from an eight-group file, leaves the names alone) and its block
+// in use (live, last), each read back and compared byte for byte. Stops at
+// the first failure or difference.
 TransferReport restoreAmplifier(AmplifierAccess& amp, const AmplifierRecord& record, bool live,
                                 bool groups, const TransferProgress& progress = {});
 

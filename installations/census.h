@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,7 +36,7 @@ struct CensusResult {
 struct CensusOptions {
     // After an answer, the line is listened to this long for a second one.
     int settleMs = 15;
-    const volatile bool* stop = nullptr;
+    const volatile std::sig_atomic_t* stop = nullptr;
     // Called after each ID with (asked so far, all).
     std::function<void(int, int)> progress;
 };

@@ -23,7 +23,7 @@ public:
     struct Timing {
         // How long an amplifier may stay silent once the request is on the
         // line (the request's own time at 9600 baud is added).
-        int answerMs = 45;
+        int answerMs = 40;
         // A gap inside an answer that has begun; longer, and it is given up.
         int gapMs = 300;
     };

@@ -87,7 +87,7 @@ TEST_F(AmplifierAccessTest, ReadsAreRetriedWritesAreNot) {
 }
 
 TEST_F(AmplifierAccessTest, AStopRequestEndsBeforeTheNextExchange) {
-    volatile bool stop = true;
+    volatile std::sig_atomic_t stop = true;
     access.setStopFlag(&stop);
     EXPECT_FALSE(access.writeLiveBlock(patterned(1)));
     EXPECT_FALSE(access.storedGroup(1));

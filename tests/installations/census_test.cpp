@@ -70,7 +70,7 @@ TEST(Census, EndsWhenTheLineIsLostOrTheUserStops) {
     }
     {
         LineRig t;
-        volatile bool stop = false;
+        volatile std::sig_atomic_t stop = false;
         CensusOptions options;
         options.stop = &stop;
         options.progress = [&](int asked, int all) {
