@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# ampctl against ampsim, as a user at a terminal would use it: over the
+# pseudo-terminal and over ampsim's TCP port. A census finds the two
+# amplifiers; a backup of one, changed and restored into it, then backed up
+# over TCP and restored into the other, leaves both with equal blocks, groups
+# and names (ampsim's dump); diff, set, a damaged backup, Ctrl+C in the
+# middle of a restore, a read-back that differs, and the exit statuses.
+# No display: runs beside the window's journeys.
+#   ampctl_installation.sh <ampctl> <ampsim> [log dir]
+set -uo pipefail
+ampctl=$(realpath "$1")
+ampsim=$(realpath "$2")
+source "$(dirname "$0")/e2e_lib.sh"
+
+E2E_NAME=ampctl-installation
+E2E_OUT=$(mkdir -p "${3:-e2e-screenshots}" && cd "${3:-e2e-screenshots}" && pwd)
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+E2E_WORK=$(mktemp -d "/tmp/ampdesk-e2e-$E2E_NAME.XXXXXX")
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+e2e_guard
+e2e_windows() { :; }
+cd "$E2E_WORK" || exit 1
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+E2E_SIM_LOG=$E2E_WORK/sim.log
+"$ampsim" --link "$E2E_WORK/line" --listen "tcp://127.0.0.1:$port" --ids 3,4 \
+    --log "$E2E_SIM_LOG" --dump "$E2E_WORK/dump" 2>"$E2E_WORK/sim.err" &
+e2e_started $!
+e2e_wait 10 test -L "$E2E_WORK/line" || e2e_fail "ampsim made no link: $(cat sim.err)"
+line=$E2E_WORK/line
+net=tcp://127.0.0.1:$port
+
+# run <expected status> <ampctl arguments...>: stdout in out, stderr in err.
+run() {
+    local want=$1
+    shift
+    "$ampctl" "$@" >out 2>err
+    local got=$?
+    e2e_log "ampctl $* -> $got"
+    [ "$got" -eq "$want" ] || e2e_fail "ampctl $* gave $got, not $want: $(cat err)"
+}
+# amp_items <id> <live|group|name>: what the dump says that amplifier holds,
+# one item a line (a group or name after its number).
+amp_items() { awk -v id="$1" -v what="$2" '$1 == "amp" && $4 == id && $5 == what { $1 = $2 = $3 = $4 = $5 = ""; print }' dump; }
+
+# Who is there, in JSON.
+run 0 --json census "$line" --ids 1-10
+python3 - <<'PY' || e2e_fail "census: $(cat out)"
+import json
+lines = json.load(open("out"))["lines"]
+assert [a["id"] for a in lines[0]["amplifiers"]] == [3, 4], lines
+assert not any(a["possibleDuplicate"] for a in lines[0]["amplifiers"])
+PY
+
+# Amplifier 3 made different from the factory: its backup changed (blocks,
+# groups, names), its digests made right again, and restored into it.
+run 0 backup "$line#3" --to bk1
+python3 - <<'PY' || e2e_fail "could not change the backup"
+import hashlib, json, os
+os.chdir("bk1")
+m = json.load(open("manifest.json"))
+files = m["amplifiers"][0]["files"]
+def change(line, k):  # payload byte 7 and 100 of a block line
+    p = list(line)
+    for byte in (7, 100):
+        at = 20 + 2 * byte
+        p[at:at + 2] = "%02X" % ((int(line[at:at + 2], 16) + k) % 256)
+    return "".join(p)
+live = open(files["live"], newline="").read().split("\r\n")
+open(files["live"], "w", newline="").write(change(live[0], 5) + "\r\n")
+groups = open(files["groups"], newline="").read().split("\r\n")[:20]
+open(files["groups"], "w", newline="").write("".join(change(l, g + 1) + "\r\n" for g, l in enumerate(groups)))
+info = json.load(open(files["info"]))
+for g, n in enumerate(info["names"]):
+    text = ("Hall %d" % (g + 1)).encode()
+    n["hex"] = (text + bytes(20 - len(text))).hex().upper()
+    n["text"] = text.decode()
+json.dump(info, open(files["info"], "w"), indent=2)
+for f in m["files"]:
+    data = open(f["name"], "rb").read()
+    f["size"], f["sha256"] = len(data), hashlib.sha256(data).hexdigest()
+json.dump(m, open("manifest.json", "w"), indent=2)
+PY
+run 0 restore bk1 "$net#3"
+run 0 status "$line#3"
+grep -q " 7  Hall 7$" out || e2e_fail "the names did not arrive: $(cat out)"
+
+# Over TCP from 3, over the pseudo-terminal into 4: the two are then equal.
+run 0 backup "$net#3" --to bk2
+run 0 restore bk2 "$line#4"
+e2e_wait 10 eval '[ -n "$(amp_items 4 live)" ] && [ "$(amp_items 3 live)" = "$(amp_items 4 live)" ]' ||
+    e2e_fail "blocks in use differ"
+[ "$(amp_items 3 group)" = "$(amp_items 4 group)" ] || e2e_fail "stored groups differ"
+[ "$(amp_items 3 name)" = "$(amp_items 4 name)" ] || e2e_fail "names differ"
+[ "$(amp_items 3 group | awk '{ print $2 }' | sort -u | wc -l)" -eq 20 ] ||
+    e2e_fail "the groups are not all different"
+
+# diff and set: equal, then one parameter apart.
+run 0 diff bk2/*-live.txt "$line#4"
+run 0 set "$line#4" out1.mute=on master.volume=-12.04
+grep -q "master.volume = -12.0 dB" out || e2e_fail "set printed: $(cat out)"
+run 1 diff "$line#3" "$net#4"
+grep -q "out1.mute" out || e2e_fail "diff printed: $(cat out)"
+
+# A damaged backup is refused before anything is sent.
+cp -r bk2 bk3
+sed -i '3s/^\(.\{30\}\)./\1F/' bk3/*-groups.txt
+before=$(wc -l <"$E2E_SIM_LOG")
+run 6 restore bk3 "$line#4"
+! tail -n +"$((before + 1))" "$E2E_SIM_LOG" | grep -q "RX " || e2e_fail "frames were sent for a damaged backup"
+
+# Ctrl+C in the middle of a restore: it stops after the step under way and
+# says what was written.
+"$ampctl" restore bk2 "$line#4" >out 2>err &
+pid=$!
+sleep 4
+kill -INT $pid
+wait $pid
+got=$?
+e2e_log "interrupted restore -> $got: $(cat err)"
+[ $got -eq 4 ] || e2e_fail "an interrupted restore gave $got"
+grep -q "finished: stored group 1," err && grep -q "under way: stored group" err ||
+    e2e_fail "the report does not say what was written: $(cat err)"
+
+# Nobody, no port, no such command.
+run 4 status "$line#9"
+run 3 status "/nonexistent/tty#1"
+run 3 status "tcp://127.0.0.1:1#1"
+run 2 frobnicate
+run 2 set "$line#4" out1.gain=loud
+
+# An amplifier whose stored groups do not keep what is written: exit 5.
+"$ampsim" --link "$E2E_WORK/line2" --ids 1 --forget-command 29 --quiet 2>/dev/null &
+e2e_started $!
+e2e_wait 10 test -L "$E2E_WORK/line2" || e2e_fail "second ampsim made no link"
+run 5 restore bk2/*-groups.txt "$E2E_WORK/line2#1"
+grep -q "read back differs in stored group 1" err || e2e_fail "no read-back report: $(cat err)"
+e2e_log "PASS"
