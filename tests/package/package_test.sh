@@ -75,14 +75,14 @@ dpkg --instdir="$root" --admindir="$admin" --force-not-root --force-depends -i "
 status=$(dpkg-query --admindir="$admin" -W -f='${Status}' ampdesk)
 [ "$status" = "install ok installed" ] || fail "ampdesk in the private database: $status"
 
-for f in usr/bin/ampdesk usr/bin/ampdesk-b usr/bin/ampsim; do
+for f in usr/bin/ampdesk usr/bin/ampdesk-b usr/bin/ampsim usr/bin/ampctl; do
   [ -x "$root/$f" ] || fail "/$f is missing or not executable"
   missing=$(ldd "$root/$f" | grep "not found" || true)
   [ -z "$missing" ] || fail "/$f: libraries not found: $missing"
 done
 for f in usr/share/doc/ampdesk/copyright usr/share/doc/ampdesk/changelog.gz \
   usr/share/man/man1/ampdesk.1.gz usr/share/man/man1/ampdesk-b.1.gz \
-  usr/share/man/man1/ampsim.1.gz; do
+  usr/share/man/man1/ampsim.1.gz usr/share/man/man1/ampctl.1.gz; do
   [ -e "$root/$f" ] || fail "/$f is missing"
 done
 
@@ -158,6 +158,11 @@ done
 # --- ampsim from the installed copy --------------------------------------------
 "$root/usr/bin/ampsim" --help >"$work/ampsim-help.txt" || fail "ampsim --help failed"
 grep -q '^Usage: ampsim --link PATH' "$work/ampsim-help.txt" || fail "ampsim --help: $(head -n 3 "$work/ampsim-help.txt")"
+
+# --- ampctl from the installed copy ---------------------------------------------
+"$root/usr/bin/ampctl" --help >"$work/ampctl-help.txt" || fail "ampctl --help failed"
+grep -q 'census' "$work/ampctl-help.txt" || fail "ampctl --help: $(head -n 3 "$work/ampctl-help.txt")"
+"$root/usr/bin/ampctl" ports >/dev/null || fail "ampctl ports failed"
 
 # --- each program from its desktop entry, on a private display ----------------
 Xvfb -displayfd 3 -screen 0 1024x820x24 -nolisten tcp -dpi 96 3>"$work/display" >/dev/null 2>&1 &
