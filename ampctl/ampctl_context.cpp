@@ -101,10 +101,27 @@ std::variant<LineSession*, Failure> Lines::session(const LineName& name) {
     return m_sessions.back().get();
 }
 
+int forEachAmplifier(Lines& lines, const std::vector<AmplifierName>& amplifiers,
+                     const std::function<int(const AmplifierName&, AmplifierAccess&)>& step) {
+    int exit = kDone;
+    for (const auto& amp : amplifiers) {
+        if (g_stop) break;
+        auto session = lines.session(amp.line);
+        int e = kDone;
+        if (auto* failure = std::get_if<Failure>(&session)) {
+            tell(failure->message);
+            e = failure->exit;
+        } else {
+            auto access = std::get<LineSession*>(session)->access(amp.shownId);
+            e = step(amp, access);
+        }
+        if (e != kDone) exit = e;
+    }
+    return exit;
+}
+
 Failure accessFailure(const AmplifierName& amp, AccessFailure failure) {
-    const Exit exit = failure == AccessFailure::LinkLost  ? kLineFailed
-                      : failure == AccessFailure::Stopped ? kNoAnswer
-                                                          : kNoAnswer;
+    const Exit exit = failure == AccessFailure::LinkLost ? kLineFailed : kNoAnswer;
     return {exit, amp.text() + ": " + accessFailureText(failure)};
 }
 

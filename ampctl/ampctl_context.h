@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,12 @@ private:
     Options m_options;
     std::vector<std::unique_ptr<LineSession>> m_sessions;
 };
+
+// Runs step on each amplifier in turn, on its line's session (opened once);
+// a line that does not open fails its amplifiers only. Stops at Ctrl+C. The
+// exit status is that of the last amplifier that did not end done.
+int forEachAmplifier(Lines& lines, const std::vector<AmplifierName>& amplifiers,
+                     const std::function<int(const AmplifierName&, AmplifierAccess&)>& step);
 
 // Messages for the user on standard error, one line each.
 void tell(const std::string& message);

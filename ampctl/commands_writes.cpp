@@ -9,6 +9,7 @@
 #include "parameter_catalogue.h"
 #include "parameter_setting.h"
 #include "plain_file_store.h"
+#include "preset_list.h"
 
 namespace ampdesk::ctl {
 
@@ -202,46 +203,30 @@ int runCopy(const Options& options, const std::string& sourceText, const std::st
     ParameterBlock payload{};
     std::copy(block->Payload.begin(), block->Payload.end(), payload.begin());
 
-    int exit = kDone;
     json document = json::array();
-    for (const auto& target : std::get<std::vector<AmplifierName>>(targets)) {
-        if (g_stop) break;
-        auto targetSession = lines.session(target.line);
-        if (auto* failure = std::get_if<Failure>(&targetSession)) {
-            exit = fail(*failure);
-            continue;
-        }
-        auto to = std::get<LineSession*>(targetSession)->access(target.shownId);
-        const auto report = writeLiveVerified(to, payload);
-        const int e = finish(options, document, target.text(), report,
-                             "block in use copied from " + source.text() + " and read back");
-        if (e != kDone) exit = e;
-    }
+    const int exit = forEachAmplifier(
+        lines, std::get<std::vector<AmplifierName>>(targets),
+        [&](const AmplifierName& target, AmplifierAccess& to) {
+            return finish(options, document, target.text(), writeLiveVerified(to, payload),
+                          "block in use copied from " + source.text() + " and read back");
+        });
     if (options.json) printJson({{"source", source.text()}, {"copied", document}});
     return exit;
 }
 
 int runRecall(const Options& options, const std::vector<std::string>& texts, int preset) {
-    if (preset < 1 || preset > 8)
+    if (preset < 1 || preset > PresetList::kLoadEntries)
         return fail({kUsage, "--preset must be from 1 to 8, the groups the window recalls"});
     auto names = amplifierNames(texts);
     if (auto* failure = std::get_if<Failure>(&names)) return fail(*failure);
     Lines lines(options);
-    int exit = kDone;
     json document = json::array();
-    for (const auto& amp : std::get<std::vector<AmplifierName>>(names)) {
-        if (g_stop) break;
-        auto session = lines.session(amp.line);
-        if (auto* failure = std::get_if<Failure>(&session)) {
-            exit = fail(*failure);
-            continue;
-        }
-        auto access = std::get<LineSession*>(session)->access(amp.shownId);
-        const auto report = recallVerified(access, preset);
-        const int e = finish(options, document, amp.text(), report,
-                             "preset " + std::to_string(preset) + " recalled and verified");
-        if (e != kDone) exit = e;
-    }
+    const int exit = forEachAmplifier(
+        lines, std::get<std::vector<AmplifierName>>(names),
+        [&](const AmplifierName& amp, AmplifierAccess& access) {
+            return finish(options, document, amp.text(), recallVerified(access, preset),
+                          "preset " + std::to_string(preset) + " recalled and verified");
+        });
     if (options.json) printJson({{"recalled", document}});
     return exit;
 }

@@ -2,6 +2,26 @@
 
 namespace ampdesk {
 
+namespace {
+
+AccessFailure failureOf(LineClient::Outcome outcome) {
+    switch (outcome) {
+        case LineClient::Outcome::Answered:
+            return AccessFailure::None;
+        case LineClient::Outcome::Silent:
+            return AccessFailure::Silent;
+        case LineClient::Outcome::Garbled:
+            return AccessFailure::Garbled;
+        case LineClient::Outcome::Doubled:
+            return AccessFailure::Doubled;
+        case LineClient::Outcome::LinkLost:
+            return AccessFailure::LinkLost;
+    }
+    return AccessFailure::Garbled;
+}
+
+}  // namespace
+
 AmplifierAccess::AmplifierAccess(LineClient& line, int shownId, int readRetries)
     : m_line(line), m_shownId(shownId), m_readRetries(readRetries) {}
 
@@ -16,28 +36,14 @@ std::optional<DeviceFrame> AmplifierAccess::read(const DeviceFrame& request, std
     for (int attempt = 0; attempt <= m_readRetries; ++attempt) {
         if (stopped()) return std::nullopt;
         auto reply = m_line.ask(request, {DeviceFrame::kData, command}, kReadSettleMs);
-        switch (reply.outcome) {
-            case LineClient::Outcome::Answered:
-                if (reply.frame.Payload.size() == payloadSize &&
-                    reply.frame.Group == request.Group) {
-                    m_failure = AccessFailure::None;
-                    return std::move(reply.frame);
-                }
-                m_failure = AccessFailure::Garbled;
-                break;
-            case LineClient::Outcome::Silent:
-                m_failure = AccessFailure::Silent;
-                break;
-            case LineClient::Outcome::Garbled:
-                m_failure = AccessFailure::Garbled;
-                break;
-            case LineClient::Outcome::Doubled:
-                m_failure = AccessFailure::Doubled;
-                return std::nullopt;
-            case LineClient::Outcome::LinkLost:
-                m_failure = AccessFailure::LinkLost;
-                return std::nullopt;
-        }
+        if (reply.outcome == LineClient::Outcome::Answered &&
+            (reply.frame.Payload.size() != payloadSize || reply.frame.Group != request.Group))
+            reply.outcome = LineClient::Outcome::Garbled;
+        m_failure = failureOf(reply.outcome);
+        if (m_failure == AccessFailure::None) return std::move(reply.frame);
+        // Only silence and noise are worth asking again.
+        if (m_failure != AccessFailure::Silent && m_failure != AccessFailure::Garbled)
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -87,21 +93,10 @@ std::optional<DeviceFrame> AmplifierAccess::recall(int group) {
     auto reply = m_line.ask(DeviceFrame::blockRequest(wireId(), static_cast<std::uint8_t>(group)),
                             {DeviceFrame::kData, DeviceFrame::kCmdBlock});
     if (reply.outcome == LineClient::Outcome::Answered &&
-        reply.frame.Payload.size() == DeviceFrame::kBlockPayload)
-        return std::move(reply.frame);
-    switch (reply.outcome) {
-        case LineClient::Outcome::Silent:
-            m_failure = AccessFailure::Silent;
-            break;
-        case LineClient::Outcome::Doubled:
-            m_failure = AccessFailure::Doubled;
-            break;
-        case LineClient::Outcome::LinkLost:
-            m_failure = AccessFailure::LinkLost;
-            break;
-        default:
-            m_failure = AccessFailure::Garbled;
-    }
+        reply.frame.Payload.size() != DeviceFrame::kBlockPayload)
+        reply.outcome = LineClient::Outcome::Garbled;
+    m_failure = failureOf(reply.outcome);
+    if (m_failure == AccessFailure::None) return std::move(reply.frame);
     return std::nullopt;
 }
 
@@ -140,24 +135,10 @@ bool AmplifierAccess::writeName(int group, const Name& name) {
     const auto reply =
         m_line.ask(DeviceFrame::presetNameWrite(wireId(), static_cast<std::uint8_t>(group), name),
                    {DeviceFrame::kAck, DeviceFrame::kCmdSaveAck});
-    switch (reply.outcome) {
-        case LineClient::Outcome::Answered:
-            m_line.pause(kNamePauseMs);
-            return !m_line.lost();
-        case LineClient::Outcome::Silent:
-            m_failure = AccessFailure::Silent;
-            return false;
-        case LineClient::Outcome::LinkLost:
-            m_failure = AccessFailure::LinkLost;
-            return false;
-        case LineClient::Outcome::Doubled:
-            m_failure = AccessFailure::Doubled;
-            return false;
-        case LineClient::Outcome::Garbled:
-            m_failure = AccessFailure::Garbled;
-            return false;
-    }
-    return false;
+    m_failure = failureOf(reply.outcome);
+    if (m_failure != AccessFailure::None) return false;
+    m_line.pause(kNamePauseMs);
+    return !m_line.lost();
 }
 
 bool AmplifierAccess::writeFrame(const DeviceFrame& frame) {

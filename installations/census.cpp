@@ -13,20 +13,22 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
     shownIds.erase(std::unique(shownIds.begin(), shownIds.end()), shownIds.end());
     CensusResult result;
     std::map<int, CensusEntry> found;
+    // A second answer from an ID already heard makes it a possible duplicate.
+    auto heard = [&](int id, const DeviceFrame& answer, bool late) {
+        auto [it, isNew] = found.try_emplace(id);
+        if (isNew)
+            it->second = {id, CensusEntry::Verdict::Answered,
+                          StatusAnswer::fromPayload(answer.Payload), late};
+        else
+            it->second.verdict = CensusEntry::Verdict::PossibleDuplicate;
+    };
     // An answer heard while another ID was asked is credited to its sender,
     // if that ID is one of ours.
     auto credit = [&](const std::vector<DeviceFrame>& strays) {
         for (const auto& f : strays) {
             if (f.Kind != DeviceFrame::kData || f.Command != DeviceFrame::kCmdStatus) continue;
             const int id = f.DeviceId + 1;
-            if (!std::binary_search(shownIds.begin(), shownIds.end(), id)) continue;
-            auto [it, isNew] = found.try_emplace(id);
-            if (isNew) {
-                it->second = {id, CensusEntry::Verdict::Answered,
-                              StatusAnswer::fromPayload(f.Payload), true};
-            } else {
-                it->second.verdict = CensusEntry::Verdict::PossibleDuplicate;
-            }
+            if (std::binary_search(shownIds.begin(), shownIds.end(), id)) heard(id, f, true);
         }
     };
     const int all = static_cast<int>(shownIds.size());
@@ -46,12 +48,7 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
             break;
         }
         if (reply.outcome == Outcome::Answered) {
-            auto [it, isNew] = found.try_emplace(id);
-            if (isNew)
-                it->second = {id, CensusEntry::Verdict::Answered,
-                              StatusAnswer::fromPayload(reply.frame.Payload), false};
-            else
-                it->second.verdict = CensusEntry::Verdict::PossibleDuplicate;
+            heard(id, reply.frame, false);
         } else if (reply.outcome == Outcome::Doubled || reply.outcome == Outcome::Garbled) {
             auto& e = found[id];
             e.shownId = id;
