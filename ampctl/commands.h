@@ -24,6 +24,11 @@ int runRestore(const Options& options, const std::string& source, const std::str
 int runCopy(const Options& options, const std::string& source, const std::string& targets);
 int runRecall(const Options& options, const std::vector<std::string>& amplifiers, int preset);
 
+// The response graph of a block into a PNG, SVG or PDF file; only in
+// builds with the window's painter (AMPCTL_PLOT).
+int runPlot(const Options& options, const std::string& source, std::optional<int> group,
+            const std::string& out, const std::string& section);
+
 // Ends a command with a failure: its message on standard error, its status.
 int fail(const Failure& failure);
 

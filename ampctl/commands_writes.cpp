@@ -302,18 +302,7 @@ int runSet(const Options& options, const std::vector<std::string>& words) {
                 report.failure = access.failure();
                 report.inProgress = "read back";
             } else {
-                for (const auto& f : sent) {
-                    const int index = BlockCodec::sectionIndex(f.Command, f.Section);
-                    if (index < 0) continue;
-                    const auto at = static_cast<std::size_t>(index) * 8;
-                    for (std::size_t k = 0; k < f.Payload.size(); ++k)
-                        if (after->Payload.at(at + k) != f.Payload[k]) {
-                            report.mismatch = TransferReport::Mismatch{
-                                "section " + std::to_string(index), at + k};
-                            break;
-                        }
-                    if (report.mismatch) break;
-                }
+                report.mismatch = sectionWritesMismatch(sent, *after);
             }
         }
         json entry = reportJson(amp.text(), report);

@@ -9,7 +9,7 @@ using namespace ampdesk::ctl;
 int main(int argc, char** argv) {
     CLI::App app{
         "ampctl: every amplifier of an installation from the command line: census, status, "
-        "show, diff, backup, restore, verified copy, recall, set.\n"
+        "show, diff, plot, backup, restore, verified copy, recall, set.\n"
         "A line is COM4 (as the window lists it), /dev/ttyUSB0, tcp://host:port or "
         "rfc2217://host:port; an amplifier is LINE#ID (ID 1..255 as the window shows it).\n"
         "Exit status: 0 done, 1 diff found differences, 2 usage, 3 port or network failure, "
@@ -92,6 +92,17 @@ int main(int argc, char** argv) {
     set->add_option("AMP|NAME=VALUE", setWords, "amplifiers and settings, as COM4#3 out1.mute=on");
     set->add_flag("--list", setList, "every name with its range and unit");
 
+#ifdef AMPCTL_PLOT
+    std::string plotSource, plotOut, plotSection = "master";
+    auto* plot = app.add_subcommand(
+        "plot", "the response graph of a block, as the window draws it, into a picture file");
+    plot->add_option("SOURCE", plotSource, "as for show")->required();
+    plot->add_option("--out", plotOut, "FILE.png, FILE.svg or FILE.pdf")->required();
+    plot->add_option("--section", plotSection, "master (the default), out1, out2 or out3")
+        ->check(CLI::IsMember({"master", "out1", "out2", "out3"}));
+    plot->add_option("--group", group, "the group of an eight-group file (1-20)");
+#endif
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -110,6 +121,9 @@ int main(int argc, char** argv) {
         return runRestore(options, restoreSource, restoreAmp, restoreLive, restoreGroups);
     if (copy->parsed()) return runCopy(options, copySource, copyTargets);
     if (recall->parsed()) return runRecall(options, recallAmps, preset);
+#ifdef AMPCTL_PLOT
+    if (plot->parsed()) return runPlot(options, plotSource, group, plotOut, plotSection);
+#endif
     if (set->parsed()) {
         if (setList) return runSetList(options);
         return runSet(options, setWords);

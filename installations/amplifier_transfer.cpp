@@ -182,4 +182,19 @@ TransferReport recallVerified(AmplifierAccess& amp, int group) {
     return report;
 }
 
+std::optional<TransferReport::Mismatch> sectionWritesMismatch(const std::vector<DeviceFrame>& sent,
+                                                              const DeviceFrame& readBack) {
+    std::vector<int> held;
+    for (auto f = sent.rbegin(); f != sent.rend(); ++f) {
+        const int index = BlockCodec::sectionIndex(f->Command, f->Section);
+        if (index < 0 || std::find(held.begin(), held.end(), index) != held.end()) continue;
+        held.push_back(index);
+        const auto at = static_cast<std::size_t>(index) * std::tuple_size_v<SectionBytes>;
+        for (std::size_t k = 0; k < f->Payload.size(); ++k)
+            if (at + k >= readBack.Payload.size() || readBack.Payload[at + k] != f->Payload[k])
+                return TransferReport::Mismatch{"section " + std::to_string(index), at + k};
+    }
+    return std::nullopt;
+}
+
 }  // namespace ampdesk

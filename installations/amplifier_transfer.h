@@ -51,6 +51,12 @@ TransferReport writeLiveVerified(AmplifierAccess& amp, const ParameterBlock& blo
 // group.
 TransferReport recallVerified(AmplifierAccess& amp, int group);
 
+// Where a block read back after section writes (set) does not hold what they
+// sent: each section is held against the last write to it, so a section
+// written twice must hold the second. Writes outside the block are skipped.
+std::optional<TransferReport::Mismatch> sectionWritesMismatch(const std::vector<DeviceFrame>& sent,
+                                                              const DeviceFrame& readBack);
+
 // The names of steps, as reports give them.
 std::string liveStepName();
 std::string groupStepName(int group);

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+  # the response graph as SVG (the window's export, ampctl plot)
+  qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the command-line program: standalone Asio (header-only: its loop and
   # ports), its arguments and its JSON

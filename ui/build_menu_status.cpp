@@ -17,6 +17,8 @@ void buildMainMenu(TForm1& form) {
     form.N112->setObjectName("N112");
     form.networkPortsItem = form.N112->addAction(texts::kNetworkPortsItem.in(form.edition()));
     form.networkPortsItem->setObjectName("networkPortsItem");
+    form.exportGraphItem = form.N112->addAction(texts::kExportGraphItem.in(form.edition()));
+    form.exportGraphItem->setObjectName("exportGraphItem");
     form.exitItem = form.N112->addAction(QStringLiteral("退出"));
     form.exitItem->setObjectName("exitItem");
 

@@ -116,6 +116,13 @@ inline constexpr EditionText kIdBoxLabel{"设置设备ID :",            "设置 
 inline constexpr EditionText kInitialDataTitle{"最初数据加载模式:", "初始数据加载模式:"};
 inline constexpr EditionText kInitialDataSource{"指定一个初始数据设备ID:", "指定初始数据的一个设备ID:"};
 
+// The File menu's export of the graph as shown: its item, the save dialog's
+// title and file types, and what a failed write says (%1 the reason).
+inline constexpr EditionText kExportGraphItem{"导出图形...",        "导出图形..."};
+inline constexpr EditionText kExportGraphTitle{"导出图形",          "导出图形"};
+inline constexpr EditionText kExportGraphTypes{"图形 (PNG, SVG, PDF)", "图形 (PNG, SVG, PDF)"};
+inline constexpr EditionText kExportGraphFailed{"图形没有保存：%1", "图形没有保存：%1"};
+
 // The network ports: the File menu's item and its dialog. %1 is an address
 // or a port as the list names it.
 inline constexpr EditionText kNetworkPortsItem{"网络端口...",       "网络端口..."};

@@ -9,6 +9,7 @@
 #include "device_state_view.h"
 #include "editing_state.h"
 #include "response_curve.h"
+#include "response_painter.h"
 
 class QCheckBox;
 class QWidget;
@@ -93,7 +94,7 @@ public:
     static constexpr int kDragTop = 32;
     static constexpr int kDragBottom = 198;
 
-    static const std::array<QRgb, 6> kBandColors;
+    static inline const std::array<QRgb, 6>& kBandColors = ampdesk::kBandColors;
 
 private:
     void update();

@@ -16,12 +16,15 @@
 #include "color_button.h"
 #include "control_factory.h"
 #include "desk_core.h"
+#include "dialogs.h"
 #include "edition_texts.h"
 #include "eq_graph.h"
+#include "file_store.h"
 #include "form_builders.h"
 #include "network_ports_dialog.h"
 #include "picture_box.h"
 #include "protocol_engine.h"
+#include "response_painter.h"
 #include "scheduler.h"
 #include "serial_link.h"
 #include "spin_buttons.h"
@@ -268,6 +271,7 @@ void TForm1::connectControls() {
     connect(BTL1, &QAction::triggered, this, [this] { m_form4->exec(); });
     networkPortsItem->setEnabled(m_services.networkPorts != nullptr);
     connect(networkPortsItem, &QAction::triggered, this, &TForm1::networkPortsItemClick);
+    connect(exportGraphItem, &QAction::triggered, this, &TForm1::exportGraphItemClick);
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
     connectEditorControls(*this, *m_core);
     connectDevicesControls(*this, *m_core);
@@ -280,6 +284,30 @@ void TForm1::networkPortsItemClick() {
     dialog.exec();
     if (dialog.changedPorts() && !m_services.link.PortOpen() && !engine().flags().searchRunning())
         m_core->connection().fillPortList();
+}
+
+void TForm1::exportGraphItemClick() {
+    FileDialogOptions options;
+    options.title = texts::kExportGraphTitle.in(m_edition).toStdString();
+    options.filterLabel = texts::kExportGraphTypes.in(m_edition).toStdString();
+    options.filterPattern = "*.png *.svg *.pdf";
+    options.defaultName = "graph.png";
+    const auto chosen = m_services.dialogs.getSaveFileName(options);
+    if (!chosen) return;
+    std::string path = *chosen;
+    auto kind = responseFileKindOf(path);
+    if (!kind) {
+        path += ".png";
+        kind = ResponseFileKind::Png;
+    }
+    const ResponsePicture picture{m_graph->curves(), m_graph->BandMarkers()};
+    const auto bytes = responseFileBytes(picture, m_graph->section(), PlotWidth, PlotHeight, *kind);
+    const FileWriteResult written =
+        bytes ? m_services.files.writeText(path, *bytes) : FileWriteResult{false, "drawing failed"};
+    if (!written.ok)
+        m_services.dialogs.showMessage(texts::kExportGraphFailed.in(m_edition)
+                                           .arg(QString::fromStdString(written.error))
+                                           .toStdString());
 }
 
 void TForm1::setStatusText(const QString& text) {

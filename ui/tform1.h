@@ -98,6 +98,9 @@ public:
     // what changed unless a port is open (the port watch refills it after
     // the disconnect).
     void networkPortsItemClick();
+    // The File menu's export: the graph as shown, to a PNG, SVG or PDF file
+    // the user names (a name without one of those endings gets ".png").
+    void exportGraphItemClick();
 
     // Status bar panel 0.
     void setStatusText(const QString& text);
@@ -107,6 +110,7 @@ public:
     // Main menu. Only "文件" and "帮助" are ever shown.
     QMenu* N112;  // "文件"
     QAction* networkPortsItem;
+    QAction* exportGraphItem;
     QAction* exitItem;
     QMenu* N6;  // "帮助"
     QAction* BTL1;

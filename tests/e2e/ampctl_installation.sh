@@ -3,7 +3,7 @@
 # pseudo-terminal and over ampsim's TCP port. A census finds the two
 # amplifiers; a backup of one, changed and restored into it, then backed up
 # over TCP and restored into the other, leaves both with equal blocks, groups
-# and names (ampsim's dump); diff, set, a damaged backup, Ctrl+C in the
+# and names (ampsim's dump); diff, set, plot, a damaged backup, Ctrl+C in the
 # middle of a restore, a read-back that differs, and the exit statuses.
 # No display: runs beside the window's journeys.
 #   ampctl_installation.sh <ampctl> <ampsim> [log dir]
@@ -102,6 +102,18 @@ run 0 set "$line#4" out1.mute=on master.volume=-12.04
 grep -q "master.volume = -12.0 dB" out || e2e_fail "set printed: $(cat out)"
 run 1 diff "$line#3" "$net#4"
 grep -q "out1.mute" out || e2e_fail "diff printed: $(cat out)"
+
+# The response graph, from an amplifier and from a backup's file: a picture
+# the window's size, vectors, and a name that says neither.
+run 0 plot "$line#3" --out master.png
+run 0 plot bk2/*-groups.txt --group 7 --section out2 --out out2.svg
+run 0 plot bk2/*-live.txt --section out1 --out out1.pdf
+[ "$(python3 -c 'import struct; d = open("master.png", "rb").read(24); print(*struct.unpack(">II", d[16:24]))')" = "720 249" ] ||
+    e2e_fail "master.png is not a 720 x 249 picture"
+grep -q "<svg" out2.svg || e2e_fail "out2.svg holds no drawing"
+head -c 4 out1.pdf | grep -q "%PDF" || e2e_fail "out1.pdf is not a PDF"
+run 2 plot "$line#3" --out graph.bmp
+[ ! -e graph.bmp ] || e2e_fail "a graph was written for a name it refused"
 
 # A damaged backup is refused before anything is sent.
 cp -r bk2 bk3

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "block_codec.h"
+#include "hex_text.h"
 #include "line_rig.h"
+#include "parameter_setting.h"
 
 namespace ampdesk {
 namespace {
@@ -122,6 +125,54 @@ TEST(AmplifierTransfer, ARecalledGroupIsTheBlockInUseAfterwards) {
     const auto copy = writeLiveVerified(t.to, patterned(5));
     EXPECT_TRUE(copy.ok());
     EXPECT_EQ(t.target.liveBlock(), patterned(5));
+}
+
+}  // namespace
+}  // namespace ampdesk
+
+namespace ampdesk {
+namespace {
+
+// set's read-back: the frames of several settings, some in one section,
+// taken by an amplifier, then its block held against them.
+TEST(SectionWritesReadBack, EachSectionIsHeldAgainstItsLastWrite) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> settings;
+        bool amplifierKeepsThem;
+        std::optional<std::string> mismatchedSection;
+    };
+    const Case cases[] = {
+        {"two values of one band",
+         {{"master.eq2.gain", "3"}, {"master.eq2.freq", "300"}},
+         true,
+         {}},
+        {"type then gain of a band",
+         {{"master.eq5.type", "LS"}, {"master.eq5.gain", "-3"}},
+         true,
+         {}},
+        {"one section written twice", {{"out1.gain", "-3"}, {"out1.gain", "-6"}}, true, {}},
+        {"two sections", {{"out1.mute", "on"}, {"master.hp.freq", "80"}}, true, {}},
+        {"an amplifier that keeps nothing", {{"master.eq2.gain", "3"}}, false, "section 30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualAmplifier amp(4);
+        DeviceState state;
+        BlockCodec::DecodeBlockText(toHex(amp.blockAnswer().bytes()), state);
+        std::vector<DeviceFrame> sent;
+        for (const auto& [name, value] : c.settings) {
+            const auto r = applySetting(state, amp.wireId(), name, value);
+            ASSERT_TRUE(r.ok) << r.error;
+            for (const auto& f : r.frames) {
+                if (c.amplifierKeepsThem) amp.handle(f);
+                sent.push_back(f);
+            }
+        }
+        const auto mismatch = sectionWritesMismatch(sent, amp.blockAnswer());
+        EXPECT_EQ(mismatch ? std::optional<std::string>(mismatch->step) : std::nullopt,
+                  c.mismatchedSection);
+    }
 }
 
 }  // namespace

@@ -129,12 +129,13 @@ protected:
 
 TEST_P(NetworkPortsWindow, FileMenuHasTheItemBeforeExit) {
     const auto actions = form->N112->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0], form->networkPortsItem);
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("networkPortsItem"));
     EXPECT_EQ(actions[0]->text(), QStringLiteral("网络端口..."));
     EXPECT_TRUE(actions[0]->isEnabled());
-    EXPECT_EQ(actions[1], form->exitItem);
+    EXPECT_EQ(actions[1], form->exportGraphItem);
+    EXPECT_EQ(actions[2], form->exitItem);
 }
 
 TEST_P(NetworkPortsWindow, DialogControlsAndTexts) {
