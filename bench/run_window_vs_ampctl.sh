@@ -2,7 +2,8 @@
 # The window and ampctl side by side, in one run, against one ampsim line
 # with two amplifiers (IDs 1 and 7) on /dev/ttyVA0 (COM9): the window's full
 # search, eight-group save and eight-group load (ampdesk_window_transfers),
-# then ampctl's census of IDs 1-255, backup of ID 1 and restore of its 20
+# then ampctl's census of IDs 1-255 (on that line, then on four such lines
+# at once), backup of ID 1 and restore of its 20
 # groups with read-back. The window's full search time for this one port is
 # read from ampsim's log (from the port's opening to its closing around the
 # 256 probes), since the search also walks the machine's other ports.
@@ -53,6 +54,14 @@ timed() {  # timed <label> <ampctl arguments...>
     echo "$label: $(( (end - start) / 1000000 )) ms"
 }
 timed "ampctl census 1-255" census /dev/ttyVA0
+# Three more lines like it, for four at once.
+for n in 2 3 4; do
+    "$build/sim/ampsim" --link "$work/line$n" --ids 1,7 --quiet 2>/dev/null &
+    sims="${sims:-} $!"
+done
+trap "kill $sim $sims 2>/dev/null; wait $sim $sims 2>/dev/null || true; rm -rf $work" EXIT
+for _ in $(seq 50); do [ -e "$work/line4" ] && [ -e "$work/line3" ] && [ -e "$work/line2" ] && break; sleep 0.1; done
+timed "ampctl census 1-255, four lines at once" census /dev/ttyVA0 "$work/line2" "$work/line3" "$work/line4"
 timed "ampctl backup of ID 1" backup /dev/ttyVA0#1 --to "$work/backup"
 timed "ampctl restore of 20 groups with read-back" restore "$work/backup" /dev/ttyVA0#1 --groups
 ' _ "$build"
