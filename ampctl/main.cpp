@@ -9,7 +9,11 @@ using namespace ampdesk::ctl;
 int main(int argc, char** argv) {
     CLI::App app{
         "ampctl: every amplifier of an installation from the command line: census, status, "
-        "show, diff, plot, backup, restore, verified copy, recall, set.\n"
+        "show, diff, "
+#ifdef AMPCTL_PLOT
+        "plot, "
+#endif
+        "backup, restore, verified copy, recall, set.\n"
         "A line is COM4 (as the window lists it), /dev/ttyUSB0, tcp://host:port or "
         "rfc2217://host:port; an amplifier is LINE#ID (ID 1..255 as the window shows it).\n"
         "Exit status: 0 done, 1 diff found differences, 2 usage, 3 port or network failure, "

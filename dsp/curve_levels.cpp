@@ -21,8 +21,9 @@
 // The loop is compiled twice on x86-64: for the baseline (SSE2, two columns a
 // step) and for AVX2 (four), chosen when the program loads. Both do the same
 // IEEE operations in the same order (no FMA), so their results are identical.
-// -DAMPDESK_CURVE_NO_CLONES builds the baseline loop only (to measure it).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+// -DAMPDESK_CURVE_NO_CLONES builds the baseline loop only (to measure it);
+// Windows has no resolver for the clones, so its build has the baseline.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32) && \
     !defined(AMPDESK_CURVE_NO_CLONES)
 #define AMPDESK_CURVE_CLONES __attribute__((target_clones("avx2", "default")))
 #else

@@ -2,7 +2,11 @@
 
 #include "network_port_book.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -41,6 +45,7 @@ std::optional<int> parseIndex(std::string_view digits) {
     return value;
 }
 
+#ifndef _WIN32
 std::string readFirstLine(const fs::path& path) {
     std::ifstream in(path);
     std::string line;
@@ -65,6 +70,8 @@ bool hasHardware(const std::string& name, const std::string& sysRoot) {
     }
     return true;
 }
+
+#endif
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -109,6 +116,7 @@ int PortList::numberFromName(const std::string& name) {
     return rest[0] == '-' ? -value : value;
 }
 
+#ifndef _WIN32
 std::vector<std::string> PortList::consoleDevices(const std::string& sysRoot) {
     std::vector<std::string> names;
     std::ifstream in(fs::path(sysRoot) / "class" / "tty" / "console" / "active");
@@ -145,6 +153,47 @@ std::vector<PortList::Entry> PortList::enumerate(const std::string& devRoot,
               [](const Entry& a, const Entry& b) { return lower(a.name) < lower(b.name); });
     return entries;
 }
+
+#else   // _WIN32
+
+// Windows keeps the serial ports it has in the registry: one value a port,
+// its data the port's name ("COM5"). There is no console among them.
+std::vector<std::string> PortList::consoleDevices(const std::string&) {
+    return {};
+}
+
+std::vector<PortList::Entry> PortList::enumerate(const std::string&, const std::string&) {
+    std::vector<Entry> entries;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return entries;
+    for (DWORD i = 0;; ++i) {
+        wchar_t valueName[256];
+        DWORD valueNameSize = 256;
+        wchar_t data[64] = {};
+        DWORD dataSize = sizeof data - sizeof(wchar_t);
+        DWORD type = 0;
+        const LONG r = RegEnumValueW(key, i, valueName, &valueNameSize, nullptr, &type,
+                                     reinterpret_cast<BYTE*>(data), &dataSize);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS || type != REG_SZ) continue;
+        std::string name;
+        for (const wchar_t* c = data; *c && c < data + dataSize / sizeof(wchar_t); ++c)
+            name += *c < 128 ? static_cast<char>(*c) : '?';
+        if (lower(name).rfind("com", 0) != 0) continue;
+        const int number = numberFromName(name);
+        if (number <= 0) continue;
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const Entry& e) { return e.number == number; });
+        if (!listed) entries.push_back({portName(number), number, "\\\\.\\" + portName(number)});
+    }
+    RegCloseKey(key);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return lower(a.name) < lower(b.name); });
+    return entries;
+}
+#endif  // _WIN32
 
 std::optional<std::string> PortList::devicePathForPort(int number, const std::string& devRoot,
                                                        const std::string& sysRoot) {
