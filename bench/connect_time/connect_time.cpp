@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../realtime_wait.h"
 #include "desk_core.h"
 #include "program.h"
 #include "protocol_engine.h"
@@ -31,18 +32,7 @@ namespace {
 
 using namespace ampdesk;
 
-// Runs the event loop until done() holds or timeoutMs pass; checks every
-// millisecond. Returns whether done() held.
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QTest::qWait(0);
-    }
-    return true;
-}
+using bench::waitFor;
 
 void pause(int ms) {
     waitFor([] { return false; }, ms);
@@ -68,7 +58,8 @@ int main(int argc, char* argv[]) {
     ProgramServices services;
     // A network port instead: NET1, the only one.
     if (!network.isEmpty()) {
-        if (services.networkPorts.add({}, network.toStdString()) != NetworkPortBook::Refusal::None) {
+        if (services.networkPorts.add({}, network.toStdString()) !=
+            NetworkPortBook::Refusal::None) {
             std::fprintf(stderr, "%s is not a network address\n", qPrintable(network));
             return 1;
         }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+#include "../realtime_wait.h"
 #include "program.h"
 #include "protocol_engine.h"
 #include "serial_link.h"
@@ -35,16 +36,7 @@ namespace {
 
 using namespace ampdesk;
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QTest::qWait(0);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // Answers the next file dialog with a path, noting when it showed and when it
 // was answered. The dialogs are modal: this runs inside their own loop.

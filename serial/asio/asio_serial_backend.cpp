@@ -95,10 +95,7 @@ void AsioSerialBackend::close() {
 }
 
 void AsioSerialBackend::startRead() {
-    if (m_reading || m_failed || !isOpen()) return;
-#ifndef _WIN32
-    if (m_holding) return;
-#endif
+    if (m_reading || m_holding || m_failed || !isOpen()) return;
     m_reading = true;
     auto done = [this, token = std::weak_ptr<int>(m_alive), session = m_session](
                     const std::error_code& error, std::size_t got) {
@@ -195,7 +192,6 @@ void AsioSerialBackend::holdArrivals(bool hold) {
     }
     if (hold == m_holding) return;
     m_holding = hold;
-#ifndef _WIN32
     if (hold) {
         // The read under way ends (with what it already took, if anything)
         // and no other starts, so the bytes wait in the kernel.
@@ -206,14 +202,6 @@ void AsioSerialBackend::holdArrivals(bool hold) {
         return;
     }
     takeWaiting();
-#else
-    // Windows has no count of what waits in the driver, and a cancelled
-    // overlapped read may or may not have taken its bytes (under Wine it can
-    // hand them over and leave them to be read again): reading goes on, and
-    // what arrives meanwhile waits here, unannounced, until the hold ends.
-    if (hold) return;
-    if (!m_input.empty() && m_onReadable) m_onReadable();
-#endif
     startRead();
 }
 

@@ -68,6 +68,15 @@ void paintGraph(QPainter& p, const ResponsePicture& picture, int section, int wi
     paintBandHandles(p, picture.markers, section);
 }
 
+// The graph drawn onto a vector device; whether every stroke got there.
+bool paintGraphOn(QPaintDevice& device, const ResponsePicture& picture, int section, int width,
+                  int height) {
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    paintGraph(p, picture, section, width, height);
+    return p.end();
+}
+
 }  // namespace
 
 const std::array<QRgb, 6> kBandColors = {qRgb(255, 252, 0), qRgb(255, 0, 0),   qRgb(0, 252, 255),
@@ -174,10 +183,7 @@ std::optional<std::string> responseFileBytes(const ResponsePicture& picture, int
             svg.setViewBox(QRect(0, 0, width, height));
             svg.setResolution(96);
             svg.setTitle(QStringLiteral("Response"));
-            QPainter p;
-            drawn = p.begin(&svg);
-            if (drawn) paintGraph(p, picture, section, width, height);
-            drawn = p.end() && drawn;
+            drawn = paintGraphOn(svg, picture, section, width, height);
             break;
         }
         case ResponseFileKind::Pdf: {
@@ -188,10 +194,7 @@ std::optional<std::string> responseFileBytes(const ResponsePicture& picture, int
                                       QPageSize::Point, QString(), QPageSize::ExactMatch));
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             pdf.setTitle(QStringLiteral("Response"));
-            QPainter p;
-            drawn = p.begin(&pdf);
-            if (drawn) paintGraph(p, picture, section, width, height);
-            drawn = p.end() && drawn;
+            drawn = paintGraphOn(pdf, picture, section, width, height);
             break;
         }
     }
