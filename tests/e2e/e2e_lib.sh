@@ -249,13 +249,30 @@ e2e_enter_files_folder() {
 }
 
 e2e_start_program() {
-    # On the X display, whatever platform the caller's environment names.
-    QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" "${E2E_PROGRAM_ARGS[@]}" >"$E2E_WORK/program.out" 2>&1 &
-    E2E_PROG_PID=$!
-    e2e_started $E2E_PROG_PID
-    e2e_wait 30 e2e_main_window_up || e2e_fail "the program's window did not appear"
-    e2e_log "program $(basename "$1") pid $E2E_PROG_PID window $E2E_MAIN_WID"
+    local attempt
+    for attempt in 1 2 3; do
+        # On the X display, whatever platform the caller's environment names.
+        QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY='' "$1" "${E2E_PROGRAM_ARGS[@]}" >>"$E2E_WORK/program.out" 2>&1 &
+        E2E_PROG_PID=$!
+        e2e_started $E2E_PROG_PID
+        e2e_wait 30 e2e_window_or_exit
+        if e2e_main_window_up; then
+            e2e_log "program $(basename "$1") pid $E2E_PROG_PID window $E2E_MAIN_WID"
+            return 0
+        fi
+        # A loaded machine's Xvfb now and then refuses one connection; the
+        # program then stops before it has a window. Another start is fair,
+        # anything else is the program's fault.
+        kill -0 "$E2E_PROG_PID" 2>/dev/null && break
+        grep -q 'could not connect to display' "$E2E_WORK/program.out" || break
+        e2e_log "the display refused the program (attempt $attempt)"
+        e2e_wait 10 xdotool getmouselocation >/dev/null 2>&1
+    done
+    e2e_fail "the program's window did not appear"
 }
+
+# True once the program has a window or has stopped.
+e2e_window_or_exit() { e2e_main_window_up || ! kill -0 "$E2E_PROG_PID" 2>/dev/null; }
 
 # e2e_shot <name>: the window's part of the screen, numbered in step order.
 e2e_shot() {
