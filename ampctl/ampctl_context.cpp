@@ -68,8 +68,11 @@ std::optional<Failure> LineSession::open() {
     if (!target)
         return Failure{kLineFailed, m_name.text + ": there is no such port on this machine"};
     auto& port = m_ports.backend();
-    if (!port.open(*target))
-        return Failure{kLineFailed, m_name.text + ": " + openFailureText(port.lastOpenFailure())};
+    if (!port.open(*target)) {
+        const std::string system = port.lastOpenError();
+        return Failure{kLineFailed, m_name.text + ": " + openFailureText(port.lastOpenFailure()) +
+                                        (system.empty() ? "" : " (" + system + ")")};
+    }
     m_client = std::make_unique<LineClient>(m_scheduler, port);
     if (m_options.timeoutMs > 0) {
         auto timing = m_client->timing();

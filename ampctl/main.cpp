@@ -4,9 +4,17 @@
 
 #include "commands.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+#endif
+
 using namespace ampdesk::ctl;
 
-int main(int argc, char** argv) {
+namespace {
+
+int runAmpctl(int argc, char** argv) {
     CLI::App app{
         "ampctl: every amplifier of an installation from the command line: census, status, "
         "show, diff, "
@@ -134,3 +142,27 @@ int main(int argc, char** argv) {
     }
     return kUsage;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16 whatever its code page; below
+// here everything is UTF-8 (a backup folder may be named in Chinese), and so
+// is what the console is told to show.
+int wmain(int argc, wchar_t** wideArgv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::u8string text = std::filesystem::path(wideArgv[i]).u8string();
+        arguments.emplace_back(text.begin(), text.end());
+    }
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::SetConsoleOutputCP(CP_UTF8);
+    return runAmpctl(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) {
+    return runAmpctl(argc, argv);
+}
+#endif

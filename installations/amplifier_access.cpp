@@ -35,7 +35,11 @@ std::optional<DeviceFrame> AmplifierAccess::read(const DeviceFrame& request, std
     m_failure = AccessFailure::None;
     for (int attempt = 0; attempt <= m_readRetries; ++attempt) {
         if (stopped()) return std::nullopt;
-        auto reply = m_line.ask(request, {DeviceFrame::kData, command}, kReadSettleMs);
+        // A slow line's answer to the previous try may come with this one's.
+        const bool repeatsUnanswered = m_failure == AccessFailure::Silent;
+        auto reply =
+            m_line.ask(request, {DeviceFrame::kData, command, repeatsUnanswered, request.Group},
+                       kReadSettleMs);
         if (reply.outcome == LineClient::Outcome::Answered &&
             (reply.frame.Payload.size() != payloadSize || reply.frame.Group != request.Group))
             reply.outcome = LineClient::Outcome::Garbled;

@@ -96,7 +96,8 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
 
     auto isAnswer = [&](const FrameScanner::Scanned& s) {
         return s.status == FrameScanner::Status::Ok && s.frame.Kind == expect.kind &&
-               s.frame.Command == expect.command && s.frame.DeviceId == request.DeviceId;
+               s.frame.Command == expect.command && s.frame.DeviceId == request.DeviceId &&
+               (expect.group == kAnyGroup || s.frame.Group == expect.group);
     };
     // Where the first answer is, and what had been skipped when it came:
     // noise before an answer is the line's, noise after it a second answer's.
@@ -132,10 +133,15 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
         if (!bad(s) && !isAnswer(s)) reply.strays.push_back(s.frame);
     if (answerAt) {
         reply.frame = m_heard[*answerAt].frame;
-        const auto after = m_heard.begin() + static_cast<std::ptrdiff_t>(*answerAt) + 1;
-        const bool more =
-            m_scanner.pending() > 0 || m_scanner.skippedBytes() > skippedBeforeAnswer ||
-            std::any_of(after, m_heard.end(), [&](const auto& s) { return bad(s) || isAnswer(s); });
+        bool more = m_scanner.pending() > 0 || m_scanner.skippedBytes() > skippedBeforeAnswer;
+        int lateAnswers = expect.repeatsUnanswered ? 1 : 0;
+        for (auto it = m_heard.begin() + static_cast<std::ptrdiff_t>(*answerAt) + 1;
+             !more && it != m_heard.end(); ++it) {
+            if (isAnswer(*it) && lateAnswers > 0 && it->frame.bytes() == reply.frame.bytes())
+                --lateAnswers;
+            else
+                more = bad(*it) || isAnswer(*it);
+        }
         reply.outcome = more ? Outcome::Doubled : Outcome::Answered;
     } else if (m_lost) {
         reply.outcome = Outcome::LinkLost;

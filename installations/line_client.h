@@ -38,9 +38,18 @@ public:
 
     // The answer a request waits for: its kind and command, from the
     // request's own ID.
+    static constexpr int kAnyGroup = -1;
     struct Expect {
         std::uint8_t kind = DeviceFrame::kData;
         std::uint8_t command = 0;
+        // The request repeats one that got no answer in time: that answer may
+        // still come, and one more answer just like the first is its own, not
+        // a second amplifier's.
+        bool repeatsUnanswered = false;
+        // The group the answer must carry, where it echoes the request's
+        // (kAnyGroup where it does not); an answer for another group is a
+        // stray, a late one for an earlier request.
+        int group = kAnyGroup;
     };
 
     struct Reply {

@@ -18,6 +18,9 @@ packages=(
   dpkg-dev lintian desktop-file-utils
   # the device server between the network tests and ampsim
   ser2net
+  # ampctl for Windows: the cross compiler (posix threads), Wine to test it,
+  # groff for the zip's text manual
+  g++-mingw-w64-x86-64-posix wine64 wine groff-base
 )
 
 missing=()

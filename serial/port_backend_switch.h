@@ -15,6 +15,7 @@ public:
     void close() override { m_active->close(); }
     bool isOpen() const override { return m_active->isOpen(); }
     OpenFailure lastOpenFailure() const override { return m_active->lastOpenFailure(); }
+    std::string lastOpenError() const override { return m_active->lastOpenError(); }
     std::optional<std::size_t> bytesWaiting() override { return m_active->bytesWaiting(); }
     long read(std::uint8_t* buffer, std::size_t max) override {
         return m_active->read(buffer, max);

@@ -198,9 +198,17 @@ std::vector<PortList::Entry> PortList::enumerate(const std::string&, const std::
 std::optional<std::string> PortList::devicePathForPort(int number, const std::string& devRoot,
                                                        const std::string& sysRoot) {
     if (number <= 0) return std::nullopt;
+#ifdef _WIN32
+    // Every COM number is a name Windows knows; whether a port is behind it
+    // is for the open to find out, in the system's own words.
+    (void)devRoot;
+    (void)sysRoot;
+    return "\\\\.\\COM" + std::to_string(number);
+#else
     for (auto& e : enumerate(devRoot, sysRoot))
         if (e.number == number) return e.devicePath;
     return std::nullopt;
+#endif
 }
 
 }  // namespace ampdesk

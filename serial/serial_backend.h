@@ -36,6 +36,9 @@ public:
     virtual bool isOpen() const = 0;
     // Why the last open returned false.
     virtual OpenFailure lastOpenFailure() const { return OpenFailure::NoDevice; }
+    // The system's own words for it, where it gave some ("Access is
+    // denied."); empty otherwise.
+    virtual std::string lastOpenError() const { return {}; }
 
     // Bytes waiting in the input queue; nullopt when the status query fails.
     virtual std::optional<std::size_t> bytesWaiting() = 0;

@@ -10,17 +10,18 @@ namespace ampdesk {
 
 namespace {
 
-std::optional<long> parseNumber(const std::string& text, int base = 10) {
+std::optional<long long> parseNumber(const std::string& text, int base = 10) {
     std::string_view v = text;
     if (base == 16 && (v.starts_with("0x") || v.starts_with("0X"))) v.remove_prefix(2);
     if (v.empty()) return std::nullopt;
-    long value = 0;
+    long long value = 0;
     auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
     if (ec != std::errc() || ptr != v.data() + v.size()) return std::nullopt;
     return value;
 }
 
-std::optional<long> inRange(const std::string& text, long lo, long hi, int base = 10) {
+std::optional<long long> inRange(const std::string& text, long long lo, long long hi,
+                                 int base = 10) {
     auto v = parseNumber(text, base);
     if (!v || *v < lo || *v > hi) return std::nullopt;
     return v;
@@ -48,14 +49,14 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
                                             std::string& error) {
     SimOptions o;
     using Setter = std::function<bool(const std::string&)>;
-    auto number = [](auto& target, long lo, long hi, int base = 10) {
+    auto number = [](auto& target, long long lo, long long hi, int base = 10) {
         return [&target, lo, hi, base](const std::string& v) {
             auto n = inRange(v, lo, hi, base);
             if (n) target = static_cast<std::remove_reference_t<decltype(target)>>(*n);
             return n.has_value();
         };
     };
-    auto optionalNumber = [](auto& target, long lo, long hi, int base = 10) {
+    auto optionalNumber = [](auto& target, long long lo, long long hi, int base = 10) {
         return [&target, lo, hi, base](const std::string& v) {
             auto n = inRange(v, lo, hi, base);
             if (n)
@@ -100,7 +101,7 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
         {"--block", text(o.blockFile)},
         {"--log", text(o.logFile)},
         {"--dump", text(o.dumpFile)},
-        {"--silent-after", optionalNumber(o.faults.silentAfterMs, 0, 1L << 40)},
+        {"--silent-after", optionalNumber(o.faults.silentAfterMs, 0, 1LL << 40)},
         {"--drop-command", optionalNumber(o.faults.dropCommand, 0, 255, 16)},
         {"--forget-command", optionalNumber(o.faults.forgetCommand, 0, 255, 16)},
         {"--fault-command", optionalNumber(o.faults.faultCommand, 0, 255, 16)},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <asio/write.hpp>
+#include <system_error>
 
 #ifndef _WIN32
 #include <sys/ioctl.h>
@@ -10,6 +11,12 @@
 #endif
 
 namespace ampdesk {
+
+#ifdef _WIN32
+namespace {
+constexpr DWORD kReadSliceMs = 5;
+}  // namespace
+#endif
 
 AsioSerialBackend::AsioSerialBackend(AsioScheduler& scheduler) : m_port(scheduler.context()) {}
 
@@ -21,20 +28,36 @@ AsioSerialBackend::~AsioSerialBackend() {
 
 bool AsioSerialBackend::open(const std::string& devicePath) {
     if (isOpen()) return false;
+    m_openError.clear();
     // The lock first, as the window's port takes it: whoever holds the file
     // holds the device, also for a root that TIOCEXCL lets through.
     if (!m_lock.acquire(devicePath)) return false;
     std::error_code error;
     m_port.open(devicePath, error);
     if (error) {
+        m_openError = error.message();
         m_lock.release();
         return false;
     }
 #ifndef _WIN32
     // Keeps out other openers that do not look at lock files (not root).
     ::ioctl(m_port.native_handle(), TIOCEXCL);
+#else
+    // Each read ends after a few milliseconds with what has come (nothing,
+    // maybe) and the next one starts. Asio's own setting, to end a read at a
+    // gap of a millisecond between bytes, is met by some drivers only once a
+    // whole answer has come, too late for the answer time.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = 1;
+    timeouts.ReadTotalTimeoutConstant = kReadSliceMs;
+    if (!::SetCommTimeouts(m_port.native_handle(), &timeouts)) {
+        m_openError = std::system_category().message(static_cast<int>(::GetLastError()));
+        close();
+        return false;
+    }
 #endif
     if (!setLine()) {
+        if (m_openError.empty()) m_openError = "the line settings were not taken";
         close();
         return false;
     }
@@ -60,7 +83,10 @@ bool AsioSerialBackend::setLine() {
     if (!error)
         m_port.set_option(serial_port_base::flow_control(serial_port_base::flow_control::none),
                           error);
-    if (error) return false;
+    if (error) {
+        m_openError = error.message();
+        return false;
+    }
     serial_port_base::baud_rate baud;
     serial_port_base::character_size size;
     serial_port_base::parity parity;

@@ -25,6 +25,7 @@ public:
     bool open(const std::string& devicePath) override;
     void close() override;
     bool isOpen() const override { return m_port.is_open(); }
+    std::string lastOpenError() const override { return m_openError; }
     std::optional<std::size_t> bytesWaiting() override;
     long read(std::uint8_t* buffer, std::size_t max) override;
     bool write(const std::uint8_t* data, std::size_t size) override;
@@ -42,6 +43,7 @@ private:
 
     asio::serial_port m_port;
     SerialPortLock m_lock;
+    std::string m_openError;
     std::vector<std::uint8_t> m_input;
     std::array<std::uint8_t, 1024> m_chunk{};
     // Reads still out when the port closes or the backend goes find these

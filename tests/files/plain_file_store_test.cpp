@@ -1,3 +1,5 @@
+// The store on a POSIX file system: its error texts, permissions and limits.
+#ifndef _WIN32
 #include "plain_file_store.h"
 
 #include <gtest/gtest.h>
@@ -139,3 +141,5 @@ TEST_F(PlainFileStoreTest, AReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace ampdesk
+
+#endif

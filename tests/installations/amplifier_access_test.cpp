@@ -86,6 +86,25 @@ TEST_F(AmplifierAccessTest, ReadsAreRetriedWritesAreNot) {
     EXPECT_EQ(port.writes().size(), 1u);
 }
 
+// A slow line (a busy driver, an emulated port): the answer starts after the
+// answer time, the retry goes out, and the late answer and the retry's own
+// come one after the other. They are one amplifier's; two amplifiers with one
+// ID still show on the first try.
+TEST_F(AmplifierAccessTest, ALateAnswerAndTheRetrysAnswerAreOneAmplifiers) {
+    line.faults().lateMs = client.timing().answerMs + 40;
+    const auto block = access.liveBlock();
+    ASSERT_TRUE(block) << static_cast<int>(access.failure());
+    EXPECT_EQ(block->bytes(), amp.blockAnswer().bytes());
+    EXPECT_EQ(port.writes().size(), 2u) << "the request and one retry";
+
+    LineRig twoSix;
+    twoSix.add(6);
+    twoSix.add(6);
+    AmplifierAccess doubled{twoSix.client, 6};
+    EXPECT_FALSE(doubled.liveBlock());
+    EXPECT_EQ(doubled.failure(), AccessFailure::Doubled);
+}
+
 TEST_F(AmplifierAccessTest, AStopRequestEndsBeforeTheNextExchange) {
     volatile std::sig_atomic_t stop = true;
     access.setStopFlag(&stop);

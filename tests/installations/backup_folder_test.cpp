@@ -1,7 +1,9 @@
 #include "backup_folder.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "amplifier_access.h"
+#ifndef _WIN32
 #include "as_unprivileged_user.h"
+#endif
 #include "eight_group_file.h"
 #include "hex_text.h"
 #include "memory_file_store.h"
@@ -77,8 +81,8 @@ BackupWriteOptions fixedOptions() {
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        files[fs::relative(e.path(), folder).string()] =
-            e.is_regular_file() ? TempFolder::contentsOf(e.path().string()) : "<folder>";
+        files[fs::relative(e.path(), folder).generic_string()] =
+            e.is_regular_file() ? TempFolder::contentsOf(TempFolder::textOf(e.path())) : "<folder>";
     return files;
 }
 
@@ -212,6 +216,7 @@ TEST_F(BackupFolderTest, AFailureAnywhereLeavesThePreviousBackupAndNothingElse) 
     }
 }
 
+#ifndef _WIN32
 TEST_F(BackupFolderTest, AReadOnlyParentFolderFailsCleanly) {
     test::asUnprivilegedUser(tmp.path().string(), [&] {
         ASSERT_TRUE(writeBackupFolder(disk, dir, twoAmplifiers(1)).ok);
@@ -225,6 +230,7 @@ TEST_F(BackupFolderTest, AReadOnlyParentFolderFailsCleanly) {
         EXPECT_TRUE(snapshot(tmp.path()) == before);
     });
 }
+#endif
 
 TEST_F(BackupFolderTest, WhatIsNotABackupIsNeverReplaced) {
     fs::create_directory(dir);

@@ -1,3 +1,5 @@
+// The Linux port list: device nodes and sysfs in a folder of the test's own.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -119,3 +121,5 @@ TEST_F(PortTreeTest, MissingDirectoriesGiveAnEmptyList) {
 
 }  // namespace
 }  // namespace ampdesk
+
+#endif

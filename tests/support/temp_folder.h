@@ -1,23 +1,27 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace ampdesk::test {
 
 // A fresh folder on the real disk for one test, removed with everything in
-// it at the end.
+// it at the end. Names go in and come out as UTF-8 text, on Windows too.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ampdesk-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_path = pattern;
+        std::random_device random;
+        std::error_code ec;
+        for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
+            const auto candidate =
+                std::filesystem::temp_directory_path(ec) / ("ampdesk-" + std::to_string(random()));
+            if (!ec && std::filesystem::create_directory(candidate, ec)) m_path = candidate;
+        }
     }
     ~TempFolder() {
         std::error_code ec;
@@ -28,13 +32,20 @@ public:
 
     bool ok() const { return !m_path.empty(); }
     const std::filesystem::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::string operator/(const std::string& name) const { return textOf(m_path / pathOf(name)); }
 
+    static std::filesystem::path pathOf(const std::string& text) {
+        return std::u8string(text.begin(), text.end());
+    }
+    static std::string textOf(const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return {text.begin(), text.end()};
+    }
     static void put(const std::string& file, const std::string& contents) {
-        std::ofstream(file, std::ios::binary) << contents;
+        std::ofstream(pathOf(file), std::ios::binary) << contents;
     }
     static std::string contentsOf(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(pathOf(file), std::ios::binary);
         if (!in) return "<unreadable>";
         return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -43,9 +54,12 @@ public:
         std::vector<std::string> names;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-            names.push_back(e.path().filename().string());
+            names.push_back(textOf(e.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
+    }
+    static std::vector<std::string> entries(const std::string& folder) {
+        return entries(pathOf(folder));
     }
 
 private:
