@@ -3,10 +3,20 @@
 # into build-windows/ with mingw-w64, then every test labelled `windows` run
 # under Wine in a prefix inside that folder: the test programs, the zip, and
 # the journey of the zip's ampctl.exe against ampsim and the Linux ampctl of
-# build/ (built first by scripts/build.sh).
+# build/ (scripts/build.sh first).
+#   test-windows.sh [--build-only | --test-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DAMPDESK_HOST_BUILD="$PWD/build" >/dev/null
-cmake --build build-windows
-(cd build-windows && ctest --output-on-failure -L windows -j2)
+if [ "${1:-}" != --test-only ]; then
+  cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DAMPDESK_HOST_BUILD="$PWD/build" >/dev/null
+  # No warnings: the log is read for them.
+  cmake --build build-windows 2>&1 | tee build-windows/build.log
+  if grep -q "warning:" build-windows/build.log; then
+    echo "the Windows build gave warnings (build-windows/build.log)"
+    exit 1
+  fi
+fi
+if [ "${1:-}" != --build-only ]; then
+  (cd build-windows && ctest --output-on-failure -L windows -j2)
+fi

@@ -4,8 +4,9 @@
 # COM7 of a Wine prefix of the test's own and its TCP port the network line:
 # ports lists COM7; census, set, diff, backup and restore with read-back work
 # on both; a backup the Linux ampctl made restores with the Windows one and the
-# other way round, into a folder named in Chinese; a port that is not there,
-# one another program holds and one that vanishes in the middle of a restore.
+# other way round, into a folder named in Chinese; a port that is not there
+# and one that vanishes in the middle of a restore. (Wine does not keep a
+# second program off an open port as Windows does, so that case is not here.)
 # No display.
 #   ampctl_windows.sh <wine-run.sh> <ampctl zip> <ampsim> <Linux ampctl> [log dir]
 set -uo pipefail
@@ -118,20 +119,13 @@ same_amplifiers || e2e_fail "after the Windows restore of a Linux backup the amp
 run_win 3 status "COM9#1"
 grep -q "COM9: .*(.\+)" err || e2e_fail "no system text for a missing port: $(cat err)"
 
-# A port the Linux ampctl holds.
-"$linux_ampctl" census "$line" --ids 1-255 >/dev/null 2>&1 &
-holder=$!
-e2e_wait 10 grep -q "RX " "$E2E_SIM_LOG"
-run_win 3 status "COM7#3"
-e2e_log "held port: $(cat err)"
-wait $holder
-
 # The port vanishes in the middle of a restore: exit 3, and the report
 # names what was written.
+sim_heard() { [ "$(grep -c "RX " "$E2E_SIM_LOG")" -gt "$1" ]; }
+before=$(grep -c "RX " "$E2E_SIM_LOG")
 win restore linux-backup "COM7#4" >out 2>err &
 restorer=$!
-before=$(grep -c "RX " "$E2E_SIM_LOG")
-e2e_wait 30 test "$(grep -c "RX " "$E2E_SIM_LOG")" -gt $((before + 8))
+e2e_wait 30 sim_heard $((before + 8)) || e2e_fail "the restore did not start"
 kill -TERM $sim_pid
 wait $restorer
 check 3 windows $? restore linux-backup "COM7#4" "(the port vanished)"

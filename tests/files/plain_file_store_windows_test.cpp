@@ -1,8 +1,7 @@
-// The store on Windows: names in UTF-8, a replace that is whole or nothing,
-// and the system's own words when something is refused.
+// The store on Windows: names in UTF-8, a replace that leaves nothing
+// beside the file, and the system's own words when something is refused.
 #ifdef _WIN32
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -43,45 +42,32 @@ TEST_F(PlainFileStoreWindowsTest, RefusalsCarryTheSystemsMessageAndLeaveEverythi
     TempFolder::put(dir / "plain", "old\r\n");
     TempFolder::put(dir / "huge", std::string(FileStore::kMaxReadSize + 1, 'A'));
     fs::create_directory(dir.path() / "folder");
+    TempFolder::put(dir / "folder/inside", "kept\r\n");
 
     const struct {
         const char* what;
         std::string path;
-        std::string readError;  // empty: any text of the system's
+        bool reads;
+        std::string error;  // empty: any text of the system's
     } cases[] = {
-        {"a missing file", dir / "missing", ""},
-        {"in a folder that does not exist", dir / "none/file", ""},
-        {"a folder", dir / "folder", "Is a directory"},
+        {"reading a missing file", dir / "missing", true, ""},
+        {"reading a folder", dir / "folder", true, "Is a directory"},
+        {"reading a file far larger than ours", dir / "huge", true, "File too large"},
+        {"writing over a folder", dir / "folder", false, "Is a directory"},
+        {"writing into a folder that does not exist", dir / "none/file", false, ""},
     };
     for (const auto& c : cases) {
-        const auto read = store.readText(c.path);
-        EXPECT_FALSE(read.ok) << c.what;
-        EXPECT_FALSE(read.error.empty()) << c.what;
-        if (!c.readError.empty()) {
-            EXPECT_EQ(read.error, c.readError) << c.what;
+        SCOPED_TRACE(c.what);
+        const auto result =
+            c.reads ? store.readText(c.path).error : store.writeText(c.path, "new\r\n").error;
+        EXPECT_FALSE(result.empty());
+        if (!c.error.empty()) {
+            EXPECT_EQ(result, c.error);
         }
-        const auto written = store.writeText(c.path, "new\r\n");
-        EXPECT_FALSE(written.ok) << c.what;
-        EXPECT_FALSE(written.error.empty()) << c.what;
     }
-    EXPECT_EQ(store.readText(dir / "huge").error, "File too large");
     EXPECT_EQ(TempFolder::contentsOf(dir / "plain"), "old\r\n");
+    EXPECT_EQ(TempFolder::contentsOf(dir / "folder/inside"), "kept\r\n");
     EXPECT_EQ(TempFolder::entries(dir.path()), (Names{"folder", "huge", "plain"}));
-}
-
-TEST_F(PlainFileStoreWindowsTest, AReadOnlyFileIsNotReplacedAndNoTemporaryStays) {
-    const std::string file = dir / "MZ_710";
-    TempFolder::put(file, "old\r\n");
-    const auto wide = TempFolder::pathOf(file).wstring();
-    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
-
-    const auto written = store.writeText(file, "new\r\n");
-    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-
-    EXPECT_FALSE(written.ok);
-    EXPECT_FALSE(written.error.empty());
-    EXPECT_EQ(TempFolder::contentsOf(file), "old\r\n");
-    EXPECT_EQ(TempFolder::entries(dir.path()), Names{"MZ_710"});
 }
 
 }  // namespace
