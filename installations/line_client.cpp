@@ -61,14 +61,18 @@ void LineClient::pause(int ms) {
         m_scheduler.pumpWait(1);
 }
 
-std::vector<DeviceFrame> LineClient::listen(int ms) {
-    pause(ms);
-    // A frame under way is waited for while its bytes keep coming.
+void LineClient::finishFrameUnderWay() {
+    takeIn();
     const auto gap = static_cast<std::uint32_t>(m_timing.gapMs);
     while (!m_lost && m_scanner.pending() > 0 && elapsed() - m_lastByteAt < gap) {
         m_scheduler.pumpWait(1);
         takeIn();
     }
+}
+
+std::vector<DeviceFrame> LineClient::listen(int ms) {
+    pause(ms);
+    finishFrameUnderWay();
     std::vector<DeviceFrame> frames;
     for (const auto& s : m_heard)
         if (s.status == FrameScanner::Status::Ok) frames.push_back(s.frame);
@@ -79,8 +83,10 @@ std::vector<DeviceFrame> LineClient::listen(int ms) {
 LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int settleMs) {
     Reply reply;
     // What came since the last request (an answer that came too late for
-    // it) is told as heard; a frame cut short there is dropped.
-    takeIn();
+    // it) is told as heard; a frame cut short there is dropped. One still
+    // coming is heard to its end first: a request sent over it would meet
+    // it on the shared line.
+    finishFrameUnderWay();
     for (const auto& s : m_heard)
         if (s.status == FrameScanner::Status::Ok) reply.strays.push_back(s.frame);
     m_scanner.reset();

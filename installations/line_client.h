@@ -95,6 +95,8 @@ public:
 
 private:
     void takeIn();
+    // Waits for the rest of a frame under way while its bytes keep coming.
+    void finishFrameUnderWay();
     void logFrame(bool sent, const DeviceFrame& frame, bool checkOk);
     std::uint32_t elapsed() const { return m_scheduler.tickCount() - m_start; }
 

@@ -104,6 +104,26 @@ TEST_F(LineClientTest, AnAnswerTooLateForItsRequestIsToldAsHeardNotTakenForTheNe
     EXPECT_EQ(third.strays[0].DeviceId, 1);
 }
 
+// A slow line: a long answer starts after the answer time. The next request
+// waits until it has ended rather than go out over it, and tells it as heard.
+TEST_F(LineClientTest, ARequestWaitsForAnAnswerStillComingAndTellsItAsHeard) {
+    auto& amp = add(1);
+    line.faults().lateMs = client.timing().answerMs + 20;
+    const auto block = DeviceFrame::blockRequest(0);
+    ASSERT_EQ(client.ask(block, {DeviceFrame::kData, DeviceFrame::kCmdBlock}).outcome,
+              Outcome::Silent);
+    client.pause(20);  // part of the late answer is in
+    line.faults().lateMs.reset();
+
+    LineClient::Reply reply;
+    const auto took = timed([&] { reply = client.ask(statusOf(1), kStatus); });
+    EXPECT_EQ(reply.outcome, Outcome::Answered);
+    ASSERT_EQ(reply.strays.size(), 1u) << "the late answer was cut off";
+    EXPECT_EQ(reply.strays[0].bytes(), amp.blockAnswer().bytes());
+    EXPECT_GE(took, AmplifierLine::transmitMs(amp.blockAnswer().bytes().size()) - 40)
+        << "the request went out over the answer";
+}
+
 TEST_F(LineClientTest, TheFrameLogShowsBothDirectionsAsTheVirtualAmplifierDoes) {
     add(3);
     std::vector<std::string> log;
