@@ -41,7 +41,7 @@ std::optional<DeviceFrame> AmplifierAccess::read(const DeviceFrame& request, std
             m_line.ask(request, {DeviceFrame::kData, command, repeatsUnanswered, request.Group},
                        kReadSettleMs);
         if (reply.outcome == LineClient::Outcome::Answered &&
-            (reply.frame.Payload.size() != payloadSize || reply.frame.Group != request.Group))
+            reply.frame.Payload.size() != payloadSize)
             reply.outcome = LineClient::Outcome::Garbled;
         m_failure = failureOf(reply.outcome);
         if (m_failure == AccessFailure::None) return std::move(reply.frame);

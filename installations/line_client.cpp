@@ -116,8 +116,20 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
                 skippedBeforeAnswer = m_scanner.skippedBytes();
             }
     };
-    const auto settle = static_cast<std::uint32_t>(std::max(settleMs, 0));
+    // Where the unanswered request's answer may still come, the answer to
+    // this one may come behind it, as long after it as an answer takes: it
+    // is heard out rather than left on the line for whoever speaks next.
+    const auto settle =
+        expect.repeatsUnanswered
+            ? std::max(silentAfter, static_cast<std::uint32_t>(std::max(settleMs, 0)))
+            : static_cast<std::uint32_t>(std::max(settleMs, 0));
     const auto gap = static_cast<std::uint32_t>(m_timing.gapMs);
+    auto bad = [](const FrameScanner::Scanned& s) { return s.status != FrameScanner::Status::Ok; };
+    // Noise (the end of a frame that began before the port was ours, say)
+    // keeps the line busy, and the answer may follow it: the answer time
+    // then counts from its last byte, for up to one longest frame's time.
+    const std::uint32_t busyFor =
+        static_cast<std::uint32_t>(lineMs(DeviceFrame::kHeaderSize + DeviceFrame::kMaxPayload + 2));
     for (; !m_lost; m_scheduler.pumpWait(1), takeIn()) {
         findAnswer();
         const std::uint32_t now = elapsed();
@@ -128,13 +140,17 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
             if (now - m_lastByteAt >= gap) break;
         } else if (answerAt) {
             if (now - m_lastByteAt >= settle) break;
-        } else if (now - sentAt >= silentAfter || (heardSomething && now - m_lastByteAt >= gap)) {
-            break;
+        } else {
+            const bool noisy =
+                m_scanner.skippedBytes() > 0 || std::any_of(m_heard.begin(), m_heard.end(), bad);
+            const std::uint32_t quietFrom = noisy ? m_lastByteAt : sentAt;
+            if (now - quietFrom >= silentAfter || now - sentAt >= silentAfter + busyFor ||
+                (heardSomething && now - m_lastByteAt >= gap))
+                break;
         }
     }
     findAnswer();
 
-    auto bad = [](const FrameScanner::Scanned& s) { return s.status != FrameScanner::Status::Ok; };
     for (const auto& s : m_heard)
         if (!bad(s) && !isAnswer(s)) reply.strays.push_back(s.frame);
     if (answerAt) {

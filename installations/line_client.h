@@ -44,7 +44,8 @@ public:
         std::uint8_t command = 0;
         // The request repeats one that got no answer in time: that answer may
         // still come, and one more answer just like the first is its own, not
-        // a second amplifier's.
+        // a second amplifier's; whichever comes first, the other is waited
+        // for as long as an answer takes.
         bool repeatsUnanswered = false;
         // The group the answer must carry, where it echoes the request's
         // (kAnyGroup where it does not); an answer for another group is a

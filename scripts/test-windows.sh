@@ -18,5 +18,7 @@ if [ "${1:-}" != --test-only ]; then
   fi
 fi
 if [ "${1:-}" != --build-only ]; then
-  (cd build-windows && ctest --output-on-failure -L windows -j2)
+  # The journey runs in real time: after the test programs, not beside them.
+  (cd build-windows && ctest --output-on-failure -L windows -LE e2e -j2 &&
+    ctest --output-on-failure -L windows -L e2e)
 fi

@@ -1,40 +1,49 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test. ampctl
-# for Windows is cross-built (build-windows/) and tested under Wine. Then the
-# same sources are built again with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-sanitize/) and the suite runs there too;
-# any report fails the run. The real-time tests (end-to-end journeys and the
-# package test) run once, against the ordinary build.
+# Installs the dependencies, builds everything and runs every test. The
+# ordinary build's suite runs in front; its window journeys run one at a time
+# in real time and mostly wait, so beside them, in turn: ampctl for Windows
+# is cross-built (build-windows/) and tested under Wine, and the same sources
+# are built again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-sanitize/) and the suite runs there too, less the real-time tests;
+# any report fails the run. The builds run at the lowest priority, so that
+# the journeys keep their pace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-# ampctl for Windows is cross-built beside the ordinary suite, whose
-# real-time journeys mostly wait, at the lowest priority so that they keep
-# their pace; its tests run under Wine after the suite.
-windows_log=build/build-windows.log
-nice -n 19 scripts/test-windows.sh --build-only >"$windows_log" 2>&1 &
-windows=$!
-trap 'kill $windows 2>/dev/null || true' EXIT
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2)
 
-echo "== ampctl for Windows: the cross build, and its tests under Wine"
-windows_rc=0
-wait $windows || windows_rc=$?
+beside_log=build/beside-the-suite.log
+beside() {
+  echo "== ampctl for Windows: the cross build, and its tests under Wine"
+  nice -n 19 scripts/test-windows.sh --build-only || {
+    echo "the Windows build failed"
+    return 1
+  }
+  scripts/test-windows.sh --test-only || return 1
+
+  echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPDESK_SANITIZE=ON \
+    -DAMPDESK_BUILD_BENCH=OFF >/dev/null
+  nice -n 19 cmake --build build-sanitize || return 1
+  export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  (cd build-sanitize &&
+    QT_QPA_PLATFORM=offscreen nice -n 19 ctest --output-on-failure --timeout 600 -j2 -LE 'e2e|package')
+}
+beside >"$beside_log" 2>&1 &
+beside_pid=$!
+trap 'pkill -P $beside_pid 2>/dev/null; kill $beside_pid 2>/dev/null || true' EXIT
+
+echo "== the suite on the ordinary build"
+suite_rc=0
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2) || suite_rc=$?
+
+echo "== beside the suite (the Windows build and tests, the sanitizer build and suite): waiting"
+beside_rc=0
+wait $beside_pid || beside_rc=$?
 trap - EXIT
-cat "$windows_log"
-if [ $windows_rc -ne 0 ]; then
-  echo "the Windows build failed (status $windows_rc)"
+cat "$beside_log"
+if [ $suite_rc -ne 0 ] || [ $beside_rc -ne 0 ]; then
+  echo "failed: the ordinary suite (status $suite_rc), beside it (status $beside_rc)"
   exit 1
 fi
-scripts/test-windows.sh --test-only
-
-echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPDESK_SANITIZE=ON \
-  -DAMPDESK_BUILD_BENCH=OFF >/dev/null
-cmake --build build-sanitize
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-(cd build-sanitize &&
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j2 -LE 'e2e|package')
-

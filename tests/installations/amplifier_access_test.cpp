@@ -97,6 +97,15 @@ TEST_F(AmplifierAccessTest, ALateAnswerAndTheRetrysAnswerAreOneAmplifiers) {
     EXPECT_EQ(block->bytes(), amp.blockAnswer().bytes());
     EXPECT_EQ(port.writes().size(), 2u) << "the request and one retry";
 
+    // A short answer ends long before the retry's begins: the retry's is
+    // heard out all the same, not left on the line for the next program.
+    AccessRig shortAnswers;
+    shortAnswers.line.faults().lateMs = 60;
+    ASSERT_TRUE(shortAnswers.access.status());
+    EXPECT_EQ(shortAnswers.port.writes().size(), 2u) << "the request and one retry";
+    EXPECT_TRUE(shortAnswers.line.idle());
+    EXPECT_TRUE(shortAnswers.client.listen(200).empty()) << "an answer was left on the line";
+
     LineRig twoSix;
     twoSix.add(6);
     twoSix.add(6);

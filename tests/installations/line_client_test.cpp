@@ -124,6 +124,35 @@ TEST_F(LineClientTest, ARequestWaitsForAnAnswerStillComingAndTellsItAsHeard) {
         << "the request went out over the answer";
 }
 
+// Noise on the line (here: the end of a frame that began before the client
+// listened) keeps it busy; the answer that follows the noise is taken, and a
+// line that stays noisy is given up after one longest frame's time.
+TEST_F(LineClientTest, NoisePastTheAnswerTimeIsWaitedOutForTheAnswerBehindIt) {
+    const auto silentAfter =
+        LineClient::lineMs(statusOf(3).bytes().size()) + client.timing().answerMs;
+    const auto longest =
+        LineClient::lineMs(DeviceFrame::kHeaderSize + DeviceFrame::kMaxPayload + 2);
+    struct Case {
+        std::size_t noiseBytes;
+        Outcome outcome;
+    };
+    for (const auto& c : {Case{300, Outcome::Answered}, Case{1000, Outcome::Garbled}}) {
+        SCOPED_TRACE(c.noiseBytes);
+        LineRig t;
+        auto& amp = t.add(3);
+        t.line.faults().noiseBytes = c.noiseBytes;
+        LineClient::Reply reply;
+        const auto took = t.timed([&] { reply = t.client.ask(statusOf(3), kStatus); });
+        EXPECT_EQ(reply.outcome, c.outcome);
+        if (c.outcome == Outcome::Answered) {
+            EXPECT_EQ(reply.frame.bytes(), amp.statusAnswer().bytes());
+        } else {
+            EXPECT_GE(took, silentAfter + longest);
+            EXPECT_LE(took, silentAfter + longest + 2);
+        }
+    }
+}
+
 TEST_F(LineClientTest, TheFrameLogShowsBothDirectionsAsTheVirtualAmplifierDoes) {
     add(3);
     std::vector<std::string> log;
