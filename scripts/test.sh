@@ -22,8 +22,10 @@ beside() {
   scripts/test-windows.sh --test-only || return 1
 
   echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  # -O1 as the sanitizers advise, and line tables only (-g1), enough for
+  # their stack traces: the build takes about two thirds of the time.
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPDESK_SANITIZE=ON \
-    -DAMPDESK_BUILD_BENCH=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DAMPDESK_BUILD_BENCH=OFF >/dev/null
   nice -n 19 cmake --build build-sanitize || return 1
   export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
