@@ -33,18 +33,18 @@ bool AmplifierAccess::stopped() {
 std::optional<DeviceFrame> AmplifierAccess::read(const DeviceFrame& request, std::uint8_t command,
                                                  std::size_t payloadSize) {
     m_failure = AccessFailure::None;
+    // A slow line's answers to the tries before may come with this one's.
+    int unanswered = 0;
     for (int attempt = 0; attempt <= m_readRetries; ++attempt) {
         if (stopped()) return std::nullopt;
-        // A slow line's answer to the previous try may come with this one's.
-        const bool repeatsUnanswered = m_failure == AccessFailure::Silent;
-        auto reply =
-            m_line.ask(request, {DeviceFrame::kData, command, repeatsUnanswered, request.Group},
-                       kReadSettleMs);
+        auto reply = m_line.ask(request, {DeviceFrame::kData, command, unanswered, request.Group},
+                                kReadSettleMs);
         if (reply.outcome == LineClient::Outcome::Answered &&
             reply.frame.Payload.size() != payloadSize)
             reply.outcome = LineClient::Outcome::Garbled;
         m_failure = failureOf(reply.outcome);
         if (m_failure == AccessFailure::None) return std::move(reply.frame);
+        unanswered = m_failure == AccessFailure::Silent ? unanswered + 1 : 0;
         // Only silence and noise are worth asking again.
         if (m_failure != AccessFailure::Silent && m_failure != AccessFailure::Garbled)
             return std::nullopt;

@@ -120,7 +120,7 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
     // this one may come behind it, as long after it as an answer takes: it
     // is heard out rather than left on the line for whoever speaks next.
     const auto settle =
-        expect.repeatsUnanswered
+        expect.repeatsUnanswered > 0
             ? std::max(silentAfter, static_cast<std::uint32_t>(std::max(settleMs, 0)))
             : static_cast<std::uint32_t>(std::max(settleMs, 0));
     const auto gap = static_cast<std::uint32_t>(m_timing.gapMs);
@@ -156,7 +156,7 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
     if (answerAt) {
         reply.frame = m_heard[*answerAt].frame;
         bool more = m_scanner.pending() > 0 || m_scanner.skippedBytes() > skippedBeforeAnswer;
-        int lateAnswers = expect.repeatsUnanswered ? 1 : 0;
+        int lateAnswers = std::max(expect.repeatsUnanswered, 0);
         for (auto it = m_heard.begin() + static_cast<std::ptrdiff_t>(*answerAt) + 1;
              !more && it != m_heard.end(); ++it) {
             if (isAnswer(*it) && lateAnswers > 0 && it->frame.bytes() == reply.frame.bytes())

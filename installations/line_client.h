@@ -42,11 +42,11 @@ public:
     struct Expect {
         std::uint8_t kind = DeviceFrame::kData;
         std::uint8_t command = 0;
-        // The request repeats one that got no answer in time: that answer may
-        // still come, and one more answer just like the first is its own, not
-        // a second amplifier's; whichever comes first, the other is waited
-        // for as long as an answer takes.
-        bool repeatsUnanswered = false;
+        // The request repeats this many that got no answer in time: their
+        // answers may still come, and as many more answers just like the
+        // first are its own, not a second amplifier's; after the first, the
+        // others are waited for as long as an answer takes.
+        int repeatsUnanswered = 0;
         // The group the answer must carry, where it echoes the request's
         // (kAnyGroup where it does not); an answer for another group is a
         // stray, a late one for an earlier request.

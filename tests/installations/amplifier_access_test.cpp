@@ -106,6 +106,14 @@ TEST_F(AmplifierAccessTest, ALateAnswerAndTheRetrysAnswerAreOneAmplifiers) {
     EXPECT_TRUE(shortAnswers.line.idle());
     EXPECT_TRUE(shortAnswers.client.listen(200).empty()) << "an answer was left on the line";
 
+    // A stalled amplifier (or a starved emulator) answers each try late: the
+    // third try's answers are all one amplifier's.
+    AccessRig stalled;
+    stalled.line.faults().lateMs = 120;
+    ASSERT_TRUE(stalled.access.status()) << static_cast<int>(stalled.access.failure());
+    EXPECT_EQ(stalled.port.writes().size(), 3u) << "the request and two retries";
+    EXPECT_TRUE(stalled.client.listen(300).empty()) << "an answer was left on the line";
+
     LineRig twoSix;
     twoSix.add(6);
     twoSix.add(6);
