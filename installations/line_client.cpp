@@ -119,17 +119,16 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
     // Where the unanswered request's answer may still come, the answer to
     // this one may come behind it, as long after it as an answer takes: it
     // is heard out rather than left on the line for whoever speaks next.
+    const auto settleAsked = static_cast<std::uint32_t>(std::max(settleMs, 0));
     const auto settle =
-        expect.repeatsUnanswered > 0
-            ? std::max(silentAfter, static_cast<std::uint32_t>(std::max(settleMs, 0)))
-            : static_cast<std::uint32_t>(std::max(settleMs, 0));
+        expect.repeatsUnanswered > 0 ? std::max(silentAfter, settleAsked) : settleAsked;
     const auto gap = static_cast<std::uint32_t>(m_timing.gapMs);
     auto bad = [](const FrameScanner::Scanned& s) { return s.status != FrameScanner::Status::Ok; };
     // Noise (the end of a frame that began before the port was ours, say)
     // keeps the line busy, and the answer may follow it: the answer time
     // then counts from its last byte, for up to one longest frame's time.
     const std::uint32_t busyFor =
-        static_cast<std::uint32_t>(lineMs(DeviceFrame::kHeaderSize + DeviceFrame::kMaxPayload + 2));
+        static_cast<std::uint32_t>(lineMs(DeviceFrame::frameSize(DeviceFrame::kMaxPayload)));
     for (; !m_lost; m_scheduler.pumpWait(1), takeIn()) {
         findAnswer();
         const std::uint32_t now = elapsed();

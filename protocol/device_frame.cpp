@@ -10,7 +10,7 @@ namespace ampdesk {
 
 std::vector<std::uint8_t> DeviceFrame::bytes() const {
     const auto n = Payload.size();
-    std::vector<std::uint8_t> out(12 + n);
+    std::vector<std::uint8_t> out(frameSize(n));
     const std::uint8_t header[kHeaderSize] = {kSync,
                                               kSync,
                                               kSync,

@@ -24,6 +24,10 @@ struct DeviceFrame {
     static constexpr std::size_t kMaxPayload = 400;
     static constexpr std::size_t kShortPayload = 8;    // settings, status, one section
     static constexpr std::size_t kBlockPayload = 320;  // the whole parameter block
+    static constexpr std::size_t kTrailerSize = 2;     // check byte and end
+    static constexpr std::size_t frameSize(std::size_t payload) {
+        return kHeaderSize + payload + kTrailerSize;
+    }
 
     // Byte offsets of the header fields; Length is big-endian.
     static constexpr std::size_t kDeviceIdAt = 3;
@@ -49,7 +53,7 @@ struct DeviceFrame {
     std::uint8_t Section = 0;
     std::vector<std::uint8_t> Payload;
 
-    // The whole frame, 12 + payload bytes.
+    // The whole frame, frameSize(payload) bytes.
     std::vector<std::uint8_t> bytes() const;
 
     // The whole frame cut after its header, for writes that pause between

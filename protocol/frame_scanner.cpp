@@ -20,7 +20,7 @@ int FrameScanner::headerVerdict() const {
     if (have < DeviceFrame::kHeaderSize) return -1;
     const std::size_t n = DeviceFrame::payloadLength(m_buffer);
     if (n > DeviceFrame::kMaxPayload) return 0;
-    return static_cast<int>(DeviceFrame::kHeaderSize + n + 2);
+    return static_cast<int>(DeviceFrame::frameSize(n));
 }
 
 std::vector<FrameScanner::Scanned> FrameScanner::feed(std::span<const std::uint8_t> bytes) {

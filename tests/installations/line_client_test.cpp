@@ -130,8 +130,7 @@ TEST_F(LineClientTest, ARequestWaitsForAnAnswerStillComingAndTellsItAsHeard) {
 TEST_F(LineClientTest, NoisePastTheAnswerTimeIsWaitedOutForTheAnswerBehindIt) {
     const auto silentAfter =
         LineClient::lineMs(statusOf(3).bytes().size()) + client.timing().answerMs;
-    const auto longest =
-        LineClient::lineMs(DeviceFrame::kHeaderSize + DeviceFrame::kMaxPayload + 2);
+    const auto longest = LineClient::lineMs(DeviceFrame::frameSize(DeviceFrame::kMaxPayload));
     struct Case {
         std::size_t noiseBytes;
         Outcome outcome;
