@@ -155,7 +155,7 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
     if (answerAt) {
         reply.frame = m_heard[*answerAt].frame;
         bool more = m_scanner.pending() > 0 || m_scanner.skippedBytes() > skippedBeforeAnswer;
-        int lateAnswers = std::max(expect.repeatsUnanswered, 0);
+        int lateAnswers = expect.repeatsUnanswered;
         for (auto it = m_heard.begin() + static_cast<std::ptrdiff_t>(*answerAt) + 1;
              !more && it != m_heard.end(); ++it) {
             if (isAnswer(*it) && lateAnswers > 0 && it->frame.bytes() == reply.frame.bytes())

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> DeviceFrame::bytes() const {
     std::copy(std::begin(header), std::end(header), out.begin());
     std::copy(Payload.begin(), Payload.end(), out.begin() + kHeaderSize);
     out[kHeaderSize + n] = checkByte(std::span(out.data(), kHeaderSize + n));
-    out[kHeaderSize + n + 1] = kEnd;
+    out.back() = kEnd;
     return out;
 }
 
