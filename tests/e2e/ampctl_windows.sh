@@ -38,6 +38,12 @@ for f in README.txt ampctl.txt; do
 done
 
 # win|lin <expected status> <ampctl arguments...>: stdout in out, stderr in err.
+# The journey runs beside the busy test suite, where ampsim now and then
+# answers a tenth of a second or more late (a name's acknowledgement once came
+# after 173 ms, and writes are not asked again): run_win and run_lin give the
+# amplifier a patient answer time. The census keeps the default, it waits for
+# every silent ID.
+patient=(--timeout 400)
 win() { "$wine_run" "$prefix" "$exe" "$@"; }
 check() {
     local want=$1 who=$2 got=$3
@@ -48,13 +54,13 @@ check() {
 run_win() {
     local want=$1
     shift
-    win "$@" >out 2>err
+    win "${patient[@]}" "$@" >out 2>err
     check "$want" windows $? "$@"
 }
 run_lin() {
     local want=$1
     shift
-    "$linux_ampctl" "$@" >out 2>err
+    "$linux_ampctl" "${patient[@]}" "$@" >out 2>err
     check "$want" linux $? "$@"
 }
 amp_items() { awk -v id="$1" -v what="$2" '$1 == "amp" && $4 == id && $5 == what { $1 = $2 = $3 = $4 = $5 = ""; print }' dump; }
@@ -89,7 +95,8 @@ grep -q "^COM7" out || e2e_fail "ports does not list COM7: $(cat out)"
 
 # Who is there, on the serial line and over TCP.
 for where in COM7 "$net"; do
-    run_win 0 --json census "$where" --ids 1-10
+    win --json census "$where" --ids 1-10 >out 2>err
+    check 0 windows $? --json census "$where" --ids 1-10
     python3 - <<'PY' || e2e_fail "census of $where: $(cat out)"
 import json
 lines = json.load(open("out"))["lines"]
