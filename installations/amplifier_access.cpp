@@ -142,6 +142,7 @@ bool AmplifierAccess::writeName(int group, const Name& name) {
     m_failure = failureOf(reply.outcome);
     if (m_failure != AccessFailure::None) return false;
     m_line.pause(kNamePauseMs);
+    if (m_line.lost()) m_failure = AccessFailure::LinkLost;
     return !m_line.lost();
 }
 

@@ -76,6 +76,29 @@ TEST_F(AmplifierAccessTest, FailuresSayWhy) {
     }
 }
 
+// The port can go in the pause that ends a write (after a name's
+// acknowledgement, say): the write has failed on a lost line, which is said.
+TEST_F(AmplifierAccessTest, APortThatGoesInAWritesLastPauseIsALostLine) {
+    struct Case {
+        const char* name;
+        std::function<bool(AmplifierAccess&)> write;
+    };
+    const Case cases[] = {
+        {"a name", [](auto& a) { return a.writeName(3, AmplifierAccess::Name{'N'}); }},
+        {"a stored group", [](auto& a) { return a.writeStoredGroup(3, patterned(3)); }},
+        {"the block in use", [](auto& a) { return a.writeLiveBlock(patterned(3)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccessRig whole;
+        const auto took = whole.timed([&] { EXPECT_TRUE(c.write(whole.access)); });
+        AccessRig t;
+        t.clock.callAfter(took - AmplifierAccess::kNamePauseMs / 2, [&t] { t.port.vanish(); });
+        EXPECT_FALSE(c.write(t.access));
+        EXPECT_EQ(t.access.failure(), AccessFailure::LinkLost);
+    }
+}
+
 TEST_F(AmplifierAccessTest, ReadsAreRetriedWritesAreNot) {
     line.faults().silent = true;
     EXPECT_FALSE(access.status());
