@@ -46,6 +46,21 @@ wait $beside_pid || beside_rc=$?
 trap - EXIT
 cat "$beside_log"
 if [ $suite_rc -ne 0 ] || [ $beside_rc -ne 0 ]; then
+  # Only the end of a long log may be read: each failed test's telling lines
+  # (its FAIL, failure, error or sanitizer reports) come again here, last.
+  for dir in build build-windows build-sanitize; do
+    failed=$dir/Testing/Temporary/LastTestsFailed.log
+    [ -s "$failed" ] || continue
+    while IFS=: read -r _ name; do
+      echo "== $dir, $name:"
+      awk -v name="$name" '
+        /^[0-9]+\/[0-9]+ Testing: / { mine = substr($0, index($0, "Testing: ") + 9) == name; next }
+        mine && /^Output:/ { on = 1; getline; next }
+        on && /^<end of output>/ { exit }
+        on { print }' "$dir/Testing/Temporary/LastTest.log" |
+        grep -E -m 6 'FAIL|Failure|rror|Sanitizer|Timeout' || echo "(no telling line: $dir/Testing/Temporary/LastTest.log)"
+    done <"$failed"
+  done
   echo "failed: the ordinary suite (status $suite_rc), beside it (status $beside_rc)"
   exit 1
 fi

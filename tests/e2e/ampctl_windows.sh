@@ -130,7 +130,7 @@ grep -q "COM9: .*(.\+)" err || e2e_fail "no system text for a missing port: $(ca
 # names what was written.
 sim_heard() { [ "$(grep -c "RX " "$E2E_SIM_LOG")" -gt "$1" ]; }
 before=$(grep -c "RX " "$E2E_SIM_LOG")
-win restore linux-backup "COM7#4" >out 2>err &
+win "${patient[@]}" restore linux-backup "COM7#4" >out 2>err &
 restorer=$!
 e2e_wait 30 sim_heard $((before + 8)) || e2e_fail "the restore did not start"
 kill -TERM $sim_pid
