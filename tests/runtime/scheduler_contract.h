@@ -44,6 +44,25 @@ inline void pause(Scheduler& scheduler, Pause how) {
     }
 }
 
+// A pause after timers have come due: it runs them. Windows' Asio learns
+// that a timer has expired from a thread of its own, which a busy program
+// may keep from running: a pass right after may come before it has, and the
+// timers then run with a later pass. There, the pause is made again (a pass
+// at a time, a millisecond apart) until `ran` says what was due has run.
+template <typename Ran>
+void pauseAfterDue(SchedulerRig& rig, Scheduler& scheduler, Pause how, Ran ran) {
+    pause(scheduler, how);
+#ifdef _WIN32
+    for (int waited = 0; !ran() && waited < 100; ++waited) {
+        rig.busy(1);
+        pause(scheduler, how);
+    }
+#else
+    (void)rig;
+    (void)ran;
+#endif
+}
+
 inline std::string pauseName(Pause how) {
     switch (how) {
         case Pause::ProcessPending:
@@ -93,13 +112,8 @@ TEST_P(SchedulerPendingPass, RunsTimersAlreadyDueAndLeavesTheOthers) {
         auto timer = scheduler.createTimer("t", c.intervalMs, [&] { ++ticks; });
         timer->start();
         rig->busy(c.busyMs);
-        pause(scheduler, GetParam());
-#ifdef _WIN32
-        // Windows' Asio learns that a timer has expired from a thread of its
-        // own: a pass right after may come before it has, and the tick then
-        // comes with a later pass.
-        if (c.ticks == 1 && ticks == 0) scheduler.pumpWait(100);
-#endif
+        // Passes stop at the first tick: the timer keeps its 1 ms period.
+        pauseAfterDue(*rig, scheduler, GetParam(), [&] { return c.ticks == 0 || ticks > 0; });
         EXPECT_EQ(ticks, c.ticks);
     }
 }
@@ -131,13 +145,13 @@ TEST_P(SchedulerInnerPause, AHandlerIsNotReenteredButOtherTimersRun) {
         if (calls == 1) {
             other->start();
             rig->busy(5);  // its own next tick and the other's first are due now
-            pause(scheduler, GetParam());
+            pauseAfterDue(*rig, scheduler, GetParam(), [&] { return otherInside; });
         }
         --depth;
     });
     own->start();
     rig->busy(5);
-    scheduler.processPending();
+    pauseAfterDue(*rig, scheduler, Pause::ProcessPending, [&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(maxDepth, 1);
     EXPECT_TRUE(otherInside);
