@@ -104,6 +104,12 @@ std::optional<DeviceFrame> AmplifierAccess::recall(int group) {
     return std::nullopt;
 }
 
+bool AmplifierAccess::pauseOnLine(int ms) {
+    m_line.pause(ms);
+    if (m_line.lost()) m_failure = AccessFailure::LinkLost;
+    return !m_line.lost();
+}
+
 bool AmplifierAccess::writeBlock(const DeviceFrame& whole, int headerPauseMs) {
     m_failure = AccessFailure::None;
     if (stopped()) return false;
@@ -118,9 +124,7 @@ bool AmplifierAccess::writeBlock(const DeviceFrame& whole, int headerPauseMs) {
         return false;
     }
     // The payload is on the line before anything else is asked.
-    m_line.pause(LineClient::lineMs(whole.bodyBytes().size()));
-    if (m_line.lost()) m_failure = AccessFailure::LinkLost;
-    return !m_line.lost();
+    return pauseOnLine(LineClient::lineMs(whole.bodyBytes().size()));
 }
 
 bool AmplifierAccess::writeLiveBlock(const ParameterBlock& block) {
@@ -141,9 +145,7 @@ bool AmplifierAccess::writeName(int group, const Name& name) {
                    {DeviceFrame::kAck, DeviceFrame::kCmdSaveAck});
     m_failure = failureOf(reply.outcome);
     if (m_failure != AccessFailure::None) return false;
-    m_line.pause(kNamePauseMs);
-    if (m_line.lost()) m_failure = AccessFailure::LinkLost;
-    return !m_line.lost();
+    return pauseOnLine(kNamePauseMs);
 }
 
 bool AmplifierAccess::writeFrame(const DeviceFrame& frame) {

@@ -89,6 +89,8 @@ private:
     std::optional<DeviceFrame> read(const DeviceFrame& request, std::uint8_t command,
                                     std::size_t payloadSize);
     bool writeBlock(const DeviceFrame& whole, int headerPauseMs);
+    // The pause that ends a write: a line lost in it fails the write.
+    bool pauseOnLine(int ms);
     bool stopped();
 
     LineClient& m_line;

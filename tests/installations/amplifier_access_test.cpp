@@ -93,6 +93,7 @@ TEST_F(AmplifierAccessTest, APortThatGoesInAWritesLastPauseIsALostLine) {
         AccessRig whole;
         const auto took = whole.timed([&] { EXPECT_TRUE(c.write(whole.access)); });
         AccessRig t;
+        // Half a name's pause before the end: inside each write's last pause.
         t.clock.callAfter(took - AmplifierAccess::kNamePauseMs / 2, [&t] { t.port.vanish(); });
         EXPECT_FALSE(c.write(t.access));
         EXPECT_EQ(t.access.failure(), AccessFailure::LinkLost);
