@@ -7,7 +7,7 @@ namespace ampdesk {
 
 namespace {
 constexpr int kStartupDelayMs = 10;
-constexpr int kReopenPauseMs = 100;
+constexpr int kSearchReopenPauseMs = 100;
 }  // namespace
 
 SearchController::SearchController(ProtocolEngine& engine, Dialogs& dialogs, SearchView& view,
@@ -82,7 +82,7 @@ void SearchController::probePort(const IdSearchPlan& plan, const SearchPort& por
     link.CurrentPort = port.portNumber;
     if (link.PortOpen()) {
         link.Close();
-        scheduler.pumpWait(kReopenPauseMs);
+        scheduler.pumpWait(kSearchReopenPauseMs);
     }
     link.Open();
     if (!link.PortOpen()) return;

@@ -25,12 +25,12 @@ namespace ampdesk {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-std::string dump(const Json& json) {
+std::string dump(const OrderedJson& json) {
     // Names and ports are bytes from the amplifier or the user; what is not
     // UTF-8 is replaced in the texts (the hex keeps the bytes).
-    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
 std::string utcText(std::chrono::system_clock::time_point time) {
@@ -55,8 +55,8 @@ std::string nameText(const std::array<std::uint8_t, AmplifierRecord::kNameSize>&
     return text;
 }
 
-Json infoOf(const AmplifierRecord& amp) {
-    Json names = Json::array();
+OrderedJson infoOf(const AmplifierRecord& amp) {
+    OrderedJson names = OrderedJson::array();
     for (const auto& name : amp.names)
         names.push_back({{"text", nameText(name)},
                          {"hex", toHex(std::vector<std::uint8_t>(name.begin(), name.end()))}});
@@ -118,7 +118,7 @@ std::string refusalToReplace(FileStore& files, const fs::path& dir) {
     if (fs::is_empty(dir, ec) && !ec) return {};
     const auto manifest = files.readText(textOf(dir / std::string(kBackupManifest)));
     if (manifest.ok) {
-        const Json json = Json::parse(manifest.text, nullptr, false);
+        const OrderedJson json = OrderedJson::parse(manifest.text, nullptr, false);
         if (json.is_object() && json.contains("format") && json["format"] == kBackupFormat)
             return {};
     }
@@ -184,7 +184,7 @@ std::string backupStem(const std::string& port, int shownId) {
 BackupFilesResult backupFiles(const BackupContents& contents, const BackupWriteOptions& options) {
     if (contents.amplifiers.empty()) return {false, "nothing to back up", {}};
     BackupFilesResult result;
-    Json amplifiers = Json::array();
+    OrderedJson amplifiers = OrderedJson::array();
     std::set<std::string> stems;  // lower-case: Windows' names ignore case
     for (std::size_t i = 0; i < contents.amplifiers.size(); ++i) {
         const AmplifierRecord& amp = contents.amplifiers[i];
@@ -203,12 +203,12 @@ BackupFilesResult backupFiles(const BackupContents& contents, const BackupWriteO
                               {"id", amp.shownId},
                               {"files", {{"live", live}, {"groups", groups}, {"info", info}}}});
     }
-    Json listed = Json::array();
+    OrderedJson listed = OrderedJson::array();
     for (const BackupFile& file : result.files)
         listed.push_back({{"name", file.name},
                           {"size", file.text.size()},
                           {"sha256", Sha256::hexOf(file.text)}});
-    Json manifest = {{"format", kBackupFormat},
+    OrderedJson manifest = {{"format", kBackupFormat},
                      {"version", kBackupVersion},
                      {"created", utcText(options.created)}};
     if (!options.programVersion.empty()) manifest["program"] = options.programVersion;

@@ -12,7 +12,7 @@ namespace ampdesk {
 
 namespace {
 constexpr int kStartPauseMs = 50;
-constexpr int kHeaderPauseMs = 50;
+constexpr int kEightGroupHeaderPauseMs = 50;
 constexpr int kSettlePauseMs = 1000;
 constexpr int kNamesPauseMs = 50;
 }  // namespace
@@ -159,7 +159,7 @@ void EightGroupTransfer::writeTick() {
 
     const std::string line = m_loadLines[static_cast<std::size_t>(m_written)];
     const int n = ++m_written;
-    if (!m_engine.writeBlock(n, line, kHeaderPauseMs)) return endLoad(false);
+    if (!m_engine.writeBlock(n, line, kEightGroupHeaderPauseMs)) return endLoad(false);
     if (n < kGroups) m_timer10->start();
     m_transfer.setProgressBar(5 * n);
     if (n < kGroups) return;

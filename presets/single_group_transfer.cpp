@@ -18,7 +18,7 @@ static_assert(kGroupFileLineLength == BlockCodec::kBlockTextLength);
 
 namespace {
 constexpr int kRequestPauseMs = 50;
-constexpr int kHeaderPauseMs = 100;
+constexpr int kSingleGroupHeaderPauseMs = 100;
 // The amplifier stores the block meanwhile; it answers nothing we wait for.
 constexpr int kStorePauseMs = 8000;
 }  // namespace
@@ -103,7 +103,7 @@ void SingleGroupTransfer::Button7Click() {
     // between the header and its payload, nor after them.
     m_engine.beginTransfer(SendScheduler::EarlierEdits::Drop);
     dialogPause.handOver();
-    if (!m_engine.writeBlock(SendScheduler::kSettingsInUse, block, kHeaderPauseMs))
+    if (!m_engine.writeBlock(SendScheduler::kSettingsInUse, block, kSingleGroupHeaderPauseMs))
         return abandonLoad();
     // The file's block becomes what the window shows.
     m_engine.applyBlockText(block);

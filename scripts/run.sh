@@ -6,6 +6,12 @@
 # where, and ends. AMPDESK_BUILD_DIR names an existing build to use instead
 # of installing and building.
 set -euo pipefail
+# Root is needed (packages, the virtual amplifier's link in /dev): as root it runs as it
+# is; a user with sudo is asked for it.
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "$(basename "$0"): run it as root (sudo is not installed)" >&2; exit 1; }
+  exec sudo -- "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 build=${AMPDESK_BUILD_DIR:-}
 if [ -z "$build" ]; then

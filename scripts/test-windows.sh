@@ -19,6 +19,12 @@ if [ "${1:-}" != --test-only ]; then
 fi
 if [ "${1:-}" != --build-only ]; then
   # The journey runs in real time: after the test programs, not beside them.
-  (cd build-windows && ctest --output-on-failure -L windows -LE e2e -j2 &&
-    ctest --output-on-failure -L windows -L e2e)
+  rc=0
+  (cd build-windows && ctest --output-on-failure -L windows -LE e2e -j2) || rc=$?
+  scripts/keep-ctest-record.sh build-windows programs
+  if [ $rc -eq 0 ]; then
+    (cd build-windows && ctest --output-on-failure -L windows -L e2e) || rc=$?
+    scripts/keep-ctest-record.sh build-windows journey
+  fi
+  exit $rc
 fi

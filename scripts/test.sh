@@ -8,6 +8,12 @@
 # any report fails the run. The builds run at the lowest priority, so that
 # the journeys keep their pace.
 set -euo pipefail
+# Root is needed (packages, the journeys' amplifier links and rooms): as root it runs as it
+# is; a user with sudo is asked for it.
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "$(basename "$0"): run it as root (sudo is not installed)" >&2; exit 1; }
+  exec sudo -- "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
@@ -29,16 +35,29 @@ beside() {
   nice -n 19 cmake --build build-sanitize || return 1
   export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  local rc=0
   (cd build-sanitize &&
-    QT_QPA_PLATFORM=offscreen nice -n 19 ctest --output-on-failure --timeout 600 -j2 -LE 'e2e|package')
+    QT_QPA_PLATFORM=offscreen nice -n 19 ctest --output-on-failure --timeout 600 -j2 -LE 'e2e|package') || rc=$?
+  scripts/keep-ctest-record.sh build-sanitize programs
+  return $rc
 }
 beside >"$beside_log" 2>&1 &
 beside_pid=$!
 trap 'pkill -P $beside_pid 2>/dev/null; kill $beside_pid 2>/dev/null || true' EXIT
 
-echo "== the suite on the ordinary build"
 suite_rc=0
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2) || suite_rc=$?
+echo "== the suite on the ordinary build: the test programs and the package test"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2 -LE e2e) ||
+  suite_rc=$?
+scripts/keep-ctest-record.sh build programs
+# The journeys wait on a 9600-baud line most of the time: each in a room of
+# its own (tests/e2e/room.sh), several run side by side; where no room can be
+# made, they run one at a time (the configure step said why).
+journeys_at_once=${AMPDESK_JOURNEYS_AT_ONCE:-4}
+echo "== the suite on the ordinary build: the journeys, $journeys_at_once at once"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j"$journeys_at_once" -L e2e) ||
+  suite_rc=$?
+scripts/keep-ctest-record.sh build journeys
 
 echo "== beside the suite (the Windows build and tests, the sanitizer build and suite): waiting"
 beside_rc=0
@@ -48,8 +67,10 @@ cat "$beside_log"
 if [ $suite_rc -ne 0 ] || [ $beside_rc -ne 0 ]; then
   # Only the end of a long log may be read: each failed test's telling lines
   # (its FAIL, failure, error or sanitizer reports) come again here, last.
-  for dir in build build-windows build-sanitize; do
-    failed=$dir/Testing/Temporary/LastTestsFailed.log
+  for record in build:programs build:journeys build-windows:programs build-windows:journey build-sanitize:programs; do
+    dir=${record%%:*}
+    log=$dir/Testing/Temporary/Stage-${record#*:}.log
+    failed=$dir/Testing/Temporary/Stage-${record#*:}-failed.log
     [ -s "$failed" ] || continue
     while IFS=: read -r _ name; do
       echo "== $dir, $name:"
@@ -57,8 +78,8 @@ if [ $suite_rc -ne 0 ] || [ $beside_rc -ne 0 ]; then
         /^[0-9]+\/[0-9]+ Testing: / { mine = substr($0, index($0, "Testing: ") + 9) == name; next }
         mine && /^Output:/ { on = 1; getline; next }
         on && /^<end of output>/ { exit }
-        on { print }' "$dir/Testing/Temporary/LastTest.log" |
-        grep -E -m 6 'FAIL|Failure|rror|Sanitizer|Timeout' || echo "(no telling line: $dir/Testing/Temporary/LastTest.log)"
+        on { print }' "$log" |
+        grep -E -m 6 'FAIL|Failure|rror|Sanitizer|Timeout' || echo "(no telling line: $log)"
     done <"$failed"
   done
   echo "failed: the ordinary suite (status $suite_rc), beside it (status $beside_rc)"

@@ -11,7 +11,7 @@ namespace ampdesk {
 
 namespace {
 const QColor kOpenPanelColor(255, 255, 128);
-const QColor kNormalColor(ColorButton::kNormalColor);
+const QColor kClosedPanelColor(ColorButton::kNormalColor);
 
 bool validSection(int section) {
     return section >= 0 && section <= kSectionMaster;
@@ -61,7 +61,7 @@ void WindowPanelView::showPanel(PanelKind kind, bool shown) {
 }
 
 void WindowPanelView::markPanelButton(PanelKind kind, int section, bool open) {
-    if (ColorButton* b = button(kind, section)) b->setColor(open ? kOpenPanelColor : kNormalColor);
+    if (ColorButton* b = button(kind, section)) b->setColor(open ? kOpenPanelColor : kClosedPanelColor);
 }
 
 void WindowPanelView::showCrossoverBox() {

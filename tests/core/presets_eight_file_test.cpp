@@ -10,7 +10,7 @@ namespace {
 
 using EightFileTest = PresetsCoreTest;
 
-constexpr const char* kPath = "/pc/8MZ_710";
+constexpr const char* kEightFilePath = "/pc/8MZ_710";
 constexpr int kGroups = 20;
 
 // Stored group g of the first amplifier: the factory block with bytes told
@@ -29,7 +29,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     connectTo(2);
 
     // Save: 20 requests 700 ms apart, then the dialog.
-    dialogs.answerSave(kPath);
+    dialogs.answerSave(kEightFilePath);
     const auto from = written.size();
     const auto t0 = clock.now();
     core->eightGroups().Button4Click();
@@ -47,7 +47,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     std::string expected;
     for (int g = 1; g <= kGroups; ++g)
         expected += toHex(amp.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()) + "\r\n";
-    ASSERT_EQ(files.file(kPath), expected);
+    ASSERT_EQ(files.file(kEightFilePath), expected);
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(clock.isRunning("Timer1"));
     EXPECT_FALSE(core->engine().flags().collecting());
@@ -55,7 +55,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
     // Everything changed in the amplifier; the file brings it back.
     for (int g = 1; g <= kGroups; ++g) amp.setStoredGroup(g, VirtualAmplifier::defaultBlock());
     amp.setGroupName(1, {'n', 'e', 'w'});
-    dialogs.answerOpen(kPath);
+    dialogs.answerOpen(kEightFilePath);
     protocol.clear();
     const auto loadFrom = written.size();
     core->eightGroups().Button5Click();
@@ -91,7 +91,7 @@ TEST_P(EightFileTest, AllTwentyGroupsSurviveARoundTripThroughTheFile) {
 TEST_P(EightFileTest, NineteenAnswersTimeOutAndALateTwentiethStillSaves) {
     auto& amp = line.addAmplifier(1);
     connectTo(1);
-    dialogs.answerSave(kPath);
+    dialogs.answerSave(kEightFilePath);
     // Silent from just before the 20th request (50 + 20 x 700 ms after the click).
     line.faults().silentAfterMs = line.now() + 50 + 20 * 700 - 10;
     core->eightGroups().Button4Click();
@@ -104,15 +104,15 @@ TEST_P(EightFileTest, NineteenAnswersTimeOutAndALateTwentiethStillSaves) {
     EXPECT_TRUE(protocol.has("unlock"));
     EXPECT_TRUE(clock.isRunning("Timer1"));
     for (const auto& r : dialogs.records()) EXPECT_NE(r.kind, ScriptedDialogs::Kind::Save);
-    EXPECT_FALSE(files.file(kPath));
+    EXPECT_FALSE(files.file(kEightFilePath));
 
     // The missing answer comes after all: collected, and the file is saved.
     line.faults().silentAfterMs.reset();
     core->engine().link().RxHexBuffer.clear();
     port.inject(amp.storedGroupAnswer(20).bytes());
     clock.advance(100);
-    ASSERT_TRUE(files.file(kPath));
-    EXPECT_EQ(splitLines(*files.file(kPath)).size(), 20u);
+    ASSERT_TRUE(files.file(kEightFilePath));
+    EXPECT_EQ(splitLines(*files.file(kEightFilePath)).size(), 20u);
     EXPECT_FALSE(core->engine().flags().collecting());
 }
 
@@ -142,8 +142,8 @@ TEST_P(EightFileTest, BadFilesAreRejectedBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        files.setFile(kPath, c.contents);
-        dialogs.answerOpen(kPath);
+        files.setFile(kEightFilePath, c.contents);
+        dialogs.answerOpen(kEightFilePath);
         dialogs.clear();
         const auto from = written.size();
         core->eightGroups().Button5Click();
@@ -168,8 +168,8 @@ TEST_P(EightFileTest, SingleLoaderRejectsTheEightGroupFile) {
     std::string eight;
     for (int g = 1; g <= kGroups; ++g)
         eight += toHex(amp.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()) + "\r\n";
-    files.setFile(kPath, eight);
-    dialogs.answerOpen(kPath);
+    files.setFile(kEightFilePath, eight);
+    dialogs.answerOpen(kEightFilePath);
     const auto from = written.size();
     core->singleGroup().Button7Click();
     EXPECT_TRUE(framesOf(0xA1, 0x28, from).empty());
@@ -179,16 +179,16 @@ TEST_P(EightFileTest, SingleLoaderRejectsTheEightGroupFile) {
 TEST_P(EightFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     line.addAmplifier(1);
     connectTo(1);
-    files.setFile(kPath, "old\r\n");
+    files.setFile(kEightFilePath, "old\r\n");
     // Room for half of the 20 lines.
     files.failWritesAfter(10 * 666, "No space left on device");
-    dialogs.answerSave(kPath);
+    dialogs.answerSave(kEightFilePath);
     core->eightGroups().Button4Click();
     clock.advance(15000);
     EXPECT_EQ(files.writeAttempts(), 1);
-    EXPECT_EQ(files.file(kPath), "old\r\n");
+    EXPECT_EQ(files.file(kEightFilePath), "old\r\n");
     ASSERT_EQ(dialogs.messages(),
-              std::vector<std::string>{fileErrorMessage(kPath, "No space left on device")});
+              std::vector<std::string>{fileErrorMessage(kEightFilePath, "No space left on device")});
     EXPECT_EQ(dialogs.records().back().icon, MessageIcon::Error);
     const auto& save = dialogs.records().front();
     EXPECT_EQ(save.file.defaultName, text(FilesText::EightFileName));
@@ -201,8 +201,8 @@ TEST_P(EightFileTest, LoadStopsWhenTheConnectionEnds) {
     std::string file;
     for (int g = 1; g <= kGroups; ++g)
         file += toHex(amp.storedGroupAnswer(static_cast<std::uint8_t>(g)).bytes()) + "\r\n";
-    files.setFile(kPath, file);
-    dialogs.answerOpen(kPath);
+    files.setFile(kEightFilePath, file);
+    dialogs.answerOpen(kEightFilePath);
     core->eightGroups().Button5Click();
     clock.advance(3500);  // three groups written
     disconnect();

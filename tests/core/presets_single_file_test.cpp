@@ -21,21 +21,21 @@ std::string blockLine(const VirtualAmplifier& amp) {
     return toHex(amp.blockAnswer().bytes());
 }
 
-constexpr const char* kPath = "/pc/MZ_710";
+constexpr const char* kSingleFilePath = "/pc/MZ_710";
 
 class SingleFileRoundTrip : public SingleFileTest {
 protected:
-    // The block of the amplifier with ID 3 saved to kPath, then the
+    // The block of the amplifier with ID 3 saved to kSingleFilePath, then the
     // connection moved to the amplifier with ID 7.
     void saveFromThreeAndMoveToSeven() {
         three = &line.addAmplifier(3);
         three->setLiveBlock(distinctBlock(3));
         seven = &line.addAmplifier(7);
         connectTo(3);
-        dialogs.answerSave(kPath);
+        dialogs.answerSave(kSingleFilePath);
         core->singleGroup().Button6Click();
         clock.advance(1000);
-        ASSERT_EQ(files.file(kPath), blockLine(*three) + "\r\n");
+        ASSERT_EQ(files.file(kSingleFilePath), blockLine(*three) + "\r\n");
         disconnect();
         connectTo(7);
         dialogs.clear();
@@ -48,7 +48,7 @@ protected:
 TEST_P(SingleFileRoundTrip, FileFromIdThreeLoadsIntoIdSevenWithItsOwnHeaderAndCheckByte) {
     saveFromThreeAndMoveToSeven();
     ASSERT_NE(seven->liveBlock(), three->liveBlock());
-    dialogs.answerOpen(kPath);
+    dialogs.answerOpen(kSingleFilePath);
     const auto from = written.size();
     const auto t0 = clock.now();
     core->singleGroup().Button7Click();
@@ -82,7 +82,7 @@ TEST_P(SingleFileRoundTrip, FileFromIdThreeLoadsIntoIdSevenWithItsOwnHeaderAndCh
 
 TEST_P(SingleFileRoundTrip, FileVariantsAreLoadedOrRejectedAsDamaged) {
     saveFromThreeAndMoveToSeven();
-    const std::string line = *files.file(kPath);
+    const std::string line = *files.file(kSingleFilePath);
     const std::string hexText = line.substr(0, 664);
     std::string lower = hexText;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -133,15 +133,15 @@ TEST_P(SingleFileRoundTrip, FileVariantsAreLoadedOrRejectedAsDamaged) {
 
 TEST_P(SingleFileTest, UnreadableFileIsReportedAndNothingIsSent) {
     connectTo(1);
-    files.setFile(kPath, "whatever");
-    files.failRead(kPath, "Permission denied");
-    dialogs.answerOpen(kPath);
+    files.setFile(kSingleFilePath, "whatever");
+    files.failRead(kSingleFilePath, "Permission denied");
+    dialogs.answerOpen(kSingleFilePath);
     const auto from = written.size();
     core->singleGroup().Button7Click();
     clock.advance(600);
     EXPECT_TRUE(framesOf(0xA1, 0x28, from).empty());
     ASSERT_EQ(dialogs.messages(),
-              std::vector<std::string>{fileErrorMessage(kPath, "Permission denied")});
+              std::vector<std::string>{fileErrorMessage(kSingleFilePath, "Permission denied")});
     EXPECT_EQ(dialogs.records().back().icon, MessageIcon::Error);
     EXPECT_TRUE(clock.isRunning("Timer1"));
 }
@@ -172,15 +172,15 @@ TEST_P(SingleFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     auto& amp = line.addAmplifier(1);
     amp.setLiveBlock(distinctBlock(1));
     connectTo(1);
-    files.setFile(kPath, "old contents\r\n");
+    files.setFile(kSingleFilePath, "old contents\r\n");
     files.failWritesAfter(300, "No space left on device");
-    dialogs.answerSave(kPath);
+    dialogs.answerSave(kSingleFilePath);
     core->singleGroup().Button6Click();
     clock.advance(1000);
     EXPECT_EQ(files.writeAttempts(), 1);
-    EXPECT_EQ(files.file(kPath), "old contents\r\n");
+    EXPECT_EQ(files.file(kSingleFilePath), "old contents\r\n");
     ASSERT_EQ(dialogs.messages(),
-              std::vector<std::string>{fileErrorMessage(kPath, "No space left on device")});
+              std::vector<std::string>{fileErrorMessage(kSingleFilePath, "No space left on device")});
     EXPECT_EQ(dialogs.records().back().icon, MessageIcon::Error);
 }
 
@@ -189,10 +189,10 @@ TEST_P(SingleFileTest, SaveAnswerIsNotAppliedToTheWindow) {
     connectTo(1);
     amp.setLiveBlock(distinctBlock(5));
     protocol.clear();
-    dialogs.answerSave(kPath);
+    dialogs.answerSave(kSingleFilePath);
     core->singleGroup().Button6Click();
     clock.advance(1000);
-    EXPECT_EQ(files.file(kPath), blockLine(amp) + "\r\n");
+    EXPECT_EQ(files.file(kSingleFilePath), blockLine(amp) + "\r\n");
     EXPECT_FALSE(protocol.has("slider"));
     EXPECT_EQ(core->singleGroup().RzMemo1(), std::vector<std::string>{blockLine(amp)});
 }
@@ -209,12 +209,12 @@ TEST_P(SingleFileTest, UnansweredSaveDoesNotCaptureTheNextConnectionsBlock) {
 
     line.faults().dropCommand.reset();
     protocol.clear();
-    dialogs.answerSave(kPath);  // must not be asked for
+    dialogs.answerSave(kSingleFilePath);  // must not be asked for
     connectTo(1);
     EXPECT_TRUE(protocol.has("slider"));
     EXPECT_TRUE(protocol.has("presetLists"));
     EXPECT_TRUE(dialogs.records().empty());
-    EXPECT_FALSE(files.file(kPath));
+    EXPECT_FALSE(files.file(kSingleFilePath));
     EXPECT_FALSE(core->engine().flags().singleSavePending());
     EXPECT_TRUE(clock.isRunning("Timer1"));
 }
@@ -226,7 +226,7 @@ TEST_P(SingleFileTest, UnansweredSaveTimesOutAndTheLinkWorksAgain) {
     amp.setStoredGroup(2, distinctBlock(2));
     connectTo(1);
     line.faults().dropCommand = 0x28;
-    dialogs.answerSave(kPath);  // must not be asked for
+    dialogs.answerSave(kSingleFilePath);  // must not be asked for
     core->singleGroup().Button6Click();
     clock.advance(SingleGroupTransfer::kSaveTimeoutMs - 200);
     EXPECT_TRUE(dialogs.messages().empty());
@@ -250,7 +250,7 @@ TEST_P(SingleFileTest, UnansweredSaveTimesOutAndTheLinkWorksAgain) {
     core->presets().RzButton9Click();
     clock.advance(2000);
     EXPECT_EQ(amp.liveBlock(), distinctBlock(2));
-    EXPECT_FALSE(files.file(kPath));
+    EXPECT_FALSE(files.file(kSingleFilePath));
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(core->engine().flags().presetLoadPending());
 }

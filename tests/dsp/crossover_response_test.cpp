@@ -8,19 +8,13 @@
 #include <string>
 
 #include "reference_response.h"
+#include "response_checks.h"
 
 namespace ampdesk {
 namespace {
 
-std::string scientific(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", v);
-    return text;
-}
-
-double at(const CurveRow& row, int x) {
-    return row[static_cast<std::size_t>(curveElement(x))];
-}
+using response_checks::at;
+using response_checks::scientific;
 
 CurveRow filterCurve(FilterKind kind, int freqIndex, int alignment) {
     CurveRow row{};

@@ -11,6 +11,7 @@ set -uo pipefail
 ampctl=$(realpath "$1")
 ampsim=$(realpath "$2")
 source "$(dirname "$0")/e2e_lib.sh"
+e2e_room "$@"
 
 E2E_NAME=ampctl-installation
 E2E_OUT=$(mkdir -p "${3:-e2e-screenshots}" && cd "${3:-e2e-screenshots}" && pwd)

@@ -15,6 +15,7 @@ zip=$(realpath "$2")
 ampsim=$(realpath "$3")
 linux_ampctl=$(realpath "$4")
 source "$(dirname "$0")/e2e_lib.sh"
+e2e_room "$@"
 
 E2E_NAME=ampctl-windows
 E2E_OUT=$(mkdir -p "${5:-e2e-screenshots}" && cd "${5:-e2e-screenshots}" && pwd)

@@ -8,6 +8,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
+e2e_room "$@"
 
 e2e_begin broadcast-from-file "$@"
 [ "$edition" = a ] || e2e_fail "this journey follows edition A's broadcast layout"

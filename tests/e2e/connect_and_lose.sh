@@ -6,6 +6,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
+e2e_room "$@"
 
 e2e_begin connect-and-lose "$@"
 

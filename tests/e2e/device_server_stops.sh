@@ -7,6 +7,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
+e2e_room "$@"
 
 e2e_begin device-server-stops "$@"
 [ -n "$E2E_NETWORK" ] || e2e_fail "set E2E_NETWORK to tcp or rfc2217"

@@ -23,6 +23,17 @@ E2E_PROGRAM_ARGS=()
 
 e2e_log() { echo "[$(date +%H:%M:%S)] $*"; }
 
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# e2e_room "$@": called first by every journey, with its arguments: the
+# journey goes on in a room of its own (room.sh: its own /dev, loopback, /tmp,
+# HOME and processes), so that it can run beside the others. Where no room
+# can be made, room.sh says why in one line and the journey runs as it is.
+e2e_room() {
+    [ -n "${AMPDESK_ROOM:-}" ] && return 0
+    exec bash "$E2E_LIB_DIR/room.sh" bash "$0" "$@"
+}
+
 # e2e_begin <test name> <a|b> <program> <ampsim> [screenshot dir]: the
 # arguments every journey takes; sets edition, program and ampsim, then
 # e2e_init "<test name>-<edition>" and the edition's layout.

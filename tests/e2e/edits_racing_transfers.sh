@@ -14,6 +14,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
+e2e_room "$@"
 
 e2e_begin edits-racing-transfers "$@"
 [ "$edition" = a ] || e2e_fail "this journey edits in edition A's fixed editors area"

@@ -9,7 +9,7 @@ namespace {
 
 using Step = std::function<std::optional<FieldStep>(int, SpinDirection)>;
 
-Step outputGain(int output) {
+Step outputGainStep(int output) {
     return [output](int code, SpinDirection d) { return stepOutputGain(output, code, d); };
 }
 
@@ -42,18 +42,18 @@ TEST(SpinStep, OneStepInsideTheBoundsNothingAtThem) {
         {"hpf", crossover, 0, Down, std::nullopt},
         {"lpf", crossover, 243, Up, std::nullopt},
         {"lpf", crossover, 243, Down, FieldStep{242, "21300"}},
-        {"out1", outputGain(0), 250, Up, std::nullopt},
-        {"out1", outputGain(0), 249, Up, FieldStep{250, "5.0 dB"}},
-        {"out1", outputGain(0), 0, Down, std::nullopt},
-        {"out2", outputGain(1), 200, Up, FieldStep{201, "0.1 dB"}},
-        {"out3", outputGain(2), 200, Up, std::nullopt},
-        {"out3", outputGain(2), 199, Up, FieldStep{200, "0.0 dB"}},
-        {"out3", outputGain(2), 1, Down, FieldStep{0, "-20.0 dB"}},
+        {"out1", outputGainStep(0), 250, Up, std::nullopt},
+        {"out1", outputGainStep(0), 249, Up, FieldStep{250, "5.0 dB"}},
+        {"out1", outputGainStep(0), 0, Down, std::nullopt},
+        {"out2", outputGainStep(1), 200, Up, FieldStep{201, "0.1 dB"}},
+        {"out3", outputGainStep(2), 200, Up, std::nullopt},
+        {"out3", outputGainStep(2), 199, Up, FieldStep{200, "0.0 dB"}},
+        {"out3", outputGainStep(2), 1, Down, FieldStep{0, "-20.0 dB"}},
         // A value found outside its range steps back into it.
         {"gain", gain, 250, Down, FieldStep{179, "11.8"}},
         {"gain", gain, 250, Up, std::nullopt},
         {"freq", freq, -4, Up, FieldStep{1, "20.3"}},
-        {"out3", outputGain(2), 230, Down, FieldStep{199, "-0.1 dB"}},
+        {"out3", outputGainStep(2), 230, Down, FieldStep{199, "-0.1 dB"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value) +

@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "installation_blocks.h"
 #include "line_rig.h"
 
 namespace ampdesk {
 namespace {
 
-ParameterBlock patterned(std::uint8_t seed) {
-    ParameterBlock b{};
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(seed + i * 7);
-    return b;
-}
-
 // One amplifier, ID 6, with a block in use and 20 stored groups that differ.
 struct AccessRig : LineRig {
     AccessRig() : amp(add(6)) {
         for (int g = 1; g <= AmplifierAccess::kGroups; ++g)
-            amp.setStoredGroup(g, patterned(static_cast<std::uint8_t>(g)));
-        amp.setLiveBlock(patterned(99));
+            amp.setStoredGroup(g, test::patternedBlock(static_cast<std::uint8_t>(g), 7));
+        amp.setLiveBlock(test::patternedBlock(99, 7));
     }
     VirtualAmplifier& amp;
     AmplifierAccess access{client, 6};
@@ -39,14 +34,14 @@ TEST_F(AmplifierAccessTest, ReadsGiveTheAnswerFramesAsTheyCame) {
 }
 
 TEST_F(AmplifierAccessTest, WritesReachTheAmplifierWithTheirPauses) {
-    ASSERT_TRUE(access.writeStoredGroup(4, patterned(40)));
+    ASSERT_TRUE(access.writeStoredGroup(4, test::patternedBlock(40, 7)));
     AmplifierAccess::Name name{};
     name[0] = 'Z';
     ASSERT_TRUE(access.writeName(8, name));
-    ASSERT_TRUE(access.writeLiveBlock(patterned(41)));
-    EXPECT_EQ(amp.storedGroup(4), patterned(40));
+    ASSERT_TRUE(access.writeLiveBlock(test::patternedBlock(41, 7)));
+    EXPECT_EQ(amp.storedGroup(4), test::patternedBlock(40, 7));
     EXPECT_EQ(amp.groupName(8), name);
-    EXPECT_EQ(amp.liveBlock(), patterned(41));
+    EXPECT_EQ(amp.liveBlock(), test::patternedBlock(41, 7));
     // Each block went out as its header, a pause, then its payload.
     const auto& writes = port.writes();
     ASSERT_GE(writes.size(), 2u);
@@ -85,8 +80,8 @@ TEST_F(AmplifierAccessTest, APortThatGoesInAWritesLastPauseIsALostLine) {
     };
     const Case cases[] = {
         {"a name", [](auto& a) { return a.writeName(3, AmplifierAccess::Name{'N'}); }},
-        {"a stored group", [](auto& a) { return a.writeStoredGroup(3, patterned(3)); }},
-        {"the block in use", [](auto& a) { return a.writeLiveBlock(patterned(3)); }},
+        {"a stored group", [](auto& a) { return a.writeStoredGroup(3, test::patternedBlock(3, 7)); }},
+        {"the block in use", [](auto& a) { return a.writeLiveBlock(test::patternedBlock(3, 7)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +144,7 @@ TEST_F(AmplifierAccessTest, ALateAnswerAndTheRetrysAnswerAreOneAmplifiers) {
 TEST_F(AmplifierAccessTest, AStopRequestEndsBeforeTheNextExchange) {
     volatile std::sig_atomic_t stop = true;
     access.setStopFlag(&stop);
-    EXPECT_FALSE(access.writeLiveBlock(patterned(1)));
+    EXPECT_FALSE(access.writeLiveBlock(test::patternedBlock(1, 7)));
     EXPECT_FALSE(access.storedGroup(1));
     EXPECT_EQ(access.failure(), AccessFailure::Stopped);
     EXPECT_TRUE(port.writes().empty());

@@ -4,17 +4,12 @@
 
 #include "block_codec.h"
 #include "hex_text.h"
+#include "installation_blocks.h"
 #include "line_rig.h"
 #include "parameter_setting.h"
 
 namespace ampdesk {
 namespace {
-
-ParameterBlock patterned(std::uint8_t seed) {
-    ParameterBlock b{};
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(seed + i * 3);
-    return b;
-}
 
 VirtualAmplifier::Name nameOf(const std::string& text) {
     VirtualAmplifier::Name n{};
@@ -27,10 +22,10 @@ VirtualAmplifier::Name nameOf(const std::string& text) {
 struct TwoAmplifiers : LineRig {
     TwoAmplifiers() : source(add(2)), target(add(9)) {
         for (int g = 1; g <= AmplifierAccess::kGroups; ++g) {
-            source.setStoredGroup(g, patterned(static_cast<std::uint8_t>(g)));
+            source.setStoredGroup(g, test::patternedBlock(static_cast<std::uint8_t>(g), 3));
             source.setGroupName(g, nameOf("Room " + std::to_string(g)));
         }
-        source.setLiveBlock(patterned(77));
+        source.setLiveBlock(test::patternedBlock(77, 3));
     }
     VirtualAmplifier& source;
     VirtualAmplifier& target;
@@ -121,10 +116,10 @@ TEST(AmplifierTransfer, ARecalledGroupIsTheBlockInUseAfterwards) {
     TwoAmplifiers t;
     const auto r = recallVerified(t.from, 5);
     EXPECT_TRUE(r.ok()) << accessFailureText(r.failure);
-    EXPECT_EQ(t.source.liveBlock(), patterned(5));
-    const auto copy = writeLiveVerified(t.to, patterned(5));
+    EXPECT_EQ(t.source.liveBlock(), test::patternedBlock(5, 3));
+    const auto copy = writeLiveVerified(t.to, test::patternedBlock(5, 3));
     EXPECT_TRUE(copy.ok());
-    EXPECT_EQ(t.target.liveBlock(), patterned(5));
+    EXPECT_EQ(t.target.liveBlock(), test::patternedBlock(5, 3));
 }
 
 }  // namespace

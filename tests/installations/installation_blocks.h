@@ -12,6 +12,15 @@
 
 namespace ampdesk::test {
 
+// A block whose bytes all differ from their neighbours: seed, seed + step,
+// seed + 2 step, ... (mod 256).
+inline ParameterBlock patternedBlock(std::uint8_t seed, int step) {
+    ParameterBlock b{};
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<std::uint8_t>(seed + i * static_cast<std::size_t>(step));
+    return b;
+}
+
 // The 320 payload bytes a state encodes to, section by section; sections
 // 35..39 zero.
 inline std::vector<std::uint8_t> payloadOf(const DeviceState& state) {

@@ -15,6 +15,7 @@ cpack=$2
 shots=$3
 # e2e_stop: TERM, then KILL if it lingers.
 . "$(dirname "$0")/../e2e/e2e_lib.sh"
+e2e_room "$@"
 
 log() { echo "[$(date +%H:%M:%S)] $*"; }
 fail() {

@@ -14,16 +14,6 @@
 namespace ampdesk::test {
 namespace {
 
-// A key pressed and released on the widget with the focus, as typed.
-void key(QWidget* w, int code, const QString& text = {}) {
-    QKeyEvent down(QEvent::KeyPress, code, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, code, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &up);
-}
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) key(w, Qt::Key_unknown, QString(c));
-}
 void click(QWidget* w) {
     const QPoint centre = w->rect().center();
     press(w, centre);
@@ -86,9 +76,9 @@ TEST(EditorsFields, EnterCommitsAndTabAwayAddsNothing) {
     click(w.fx.find<QPushButton>("RzButton41"));
     QLineEdit* freq = w.type("RzEdit95", "50x");  // the letter never gets in
     EXPECT_EQ(freq->text(), "50");
-    key(freq, Qt::Key_Return, "\r");
+    typeKey(freq, Qt::Key_Return, "\r");
     EXPECT_EQ(freq->text(), "49.6");
-    key(freq, Qt::Key_Tab, "\t");
+    typeKey(freq, Qt::Key_Tab, "\t");
     EXPECT_FALSE(freq->hasFocus());
     const auto sent = w.sent();
     ASSERT_EQ(sent.size(), 1u);
@@ -132,7 +122,7 @@ TEST(EditorsFields, MessageBoxOpenedByATimerIsNoExit) {
     QApplication::processEvents();
     ASSERT_TRUE(hp->hasFocus());
     typeText(hp, "0");
-    key(hp, Qt::Key_Return, "\r");
+    typeKey(hp, Qt::Key_Return, "\r");
     // 120 Hz is no table entry: the nearest one shows.
     EXPECT_EQ(hp->text().toStdString(),
               frequencyText(w.fx.form->state().hpf(kSectionMaster).FreqIndex));
@@ -148,10 +138,10 @@ TEST(EditorsFields, CrossoverLimitsInBothEditions) {
         EditorsWindow w(edition);
         if (edition == Edition::B) click(w.fx.find<QPushButton>("RzButton4"));
         QLineEdit* lp = w.type("RzEdit206", "30000");
-        key(lp, Qt::Key_Tab, "\t");
+        typeKey(lp, Qt::Key_Tab, "\t");
         EXPECT_EQ(lp->text(), "21900");
         QLineEdit* hp = w.type("RzEdit205", "-10");  // no minus key here
-        key(hp, Qt::Key_Return, "\r");
+        typeKey(hp, Qt::Key_Return, "\r");
         EXPECT_EQ(hp->text(), "19.7");
         const auto sent = w.sent();
         ASSERT_EQ(sent.size(), 1u);  // both edits in one frame
@@ -164,7 +154,7 @@ TEST(EditorsFields, GainPanelFieldAndFaderDrag) {
     EditorsWindow w(Edition::B);
     click(w.fx.find<QPushButton>("RzButton45"));
     QLineEdit* gain = w.type("RzEdit17", "-30");
-    key(gain, Qt::Key_Tab, "\t");
+    typeKey(gain, Qt::Key_Tab, "\t");
     EXPECT_EQ(gain->text(), "-20.0 dB");
     EXPECT_EQ(w.fx.form->state().Outputs[0].Gain, 0);
     auto sent = w.sent();
@@ -298,7 +288,7 @@ TEST(EditorsWindowLists, FillingSendsNothingAUsersPickSendsTheSection) {
         EXPECT_TRUE(w.sent().empty());
 
         if (qobject_cast<QComboBox*>(control))
-            key(control, Qt::Key_Down);
+            typeKey(control, Qt::Key_Down);
         else  // a click on the bar's right arrow
             qobject_cast<QScrollBar*>(control)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         EXPECT_EQ(value, c.stored + 1);

@@ -9,17 +9,8 @@
 namespace ampdesk::test {
 namespace {
 
-// A key typed into w: pressed and released, carrying text.
-void typeKey(QWidget* w, int key, const QString& text) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &up);
-}
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) typeKey(w, Qt::Key_unknown, QString(c));
-}
-void click(QWidget* w) {
+// A click near the left end of w, off any text in the middle.
+void clickNearLeft(QWidget* w) {
     const QPoint at(5, w->height() / 2);
     press(w, at);
     release(w, at);
@@ -122,9 +113,9 @@ TEST_P(PresetsWindowTest, FirstClickSelectsTheWholeName) {
     f.showActive();
     QLineEdit* edit = name();
     edit->setText("hello");
-    click(edit);
+    clickNearLeft(edit);
     EXPECT_EQ(edit->selectedText(), "hello");
-    click(edit);
+    clickNearLeft(edit);
     EXPECT_EQ(edit->selectedText(), "");
 }
 
