@@ -18,15 +18,17 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 
-beside_log=build/beside-the-suite.log
-beside() {
+# Beside the suite, at the lowest priority, two chains at once (each fills
+# the other's waits: Wine's starts, the Windows journey's line):
+windows_stage() {
   echo "== ampctl for Windows: the cross build, and its tests under Wine"
   nice -n 19 scripts/test-windows.sh --build-only || {
     echo "the Windows build failed"
     return 1
   }
-  scripts/test-windows.sh --test-only || return 1
-
+  scripts/test-windows.sh --test-only
+}
+sanitizer_stage() {
   echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   # -O1 as the sanitizers advise, and line tables only (-g1), enough for
   # their stack traces: the build takes about two thirds of the time.
@@ -41,9 +43,26 @@ beside() {
   scripts/keep-ctest-record.sh build-sanitize programs
   return $rc
 }
-beside >"$beside_log" 2>&1 &
+beside_log=build/beside-the-suite.log
+beside() {
+  windows_stage >build/beside-windows.log 2>&1 &
+  local windows=$!
+  sanitizer_stage >build/beside-sanitizer.log 2>&1 &
+  local sanitizer=$! rc=0
+  wait $windows || rc=1
+  wait $sanitizer || rc=1
+  cat build/beside-windows.log build/beside-sanitizer.log >"$beside_log"
+  return $rc
+}
+# Everything started from here, children first.
+stop_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do stop_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+beside &
 beside_pid=$!
-trap 'pkill -P $beside_pid 2>/dev/null; kill $beside_pid 2>/dev/null || true' EXIT
+trap 'stop_tree $beside_pid' EXIT
 
 suite_rc=0
 echo "== the suite on the ordinary build: the test programs and the package test"
