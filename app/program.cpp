@@ -51,6 +51,10 @@ int runProgram(Edition edition, const QStringList& arguments) {
     for (const auto& address : services.networkPortStore.load())
         std::fprintf(stderr, "%s: skipped network port \"%s\": a bad or repeated address\n",
                      qPrintable(NetworkPortStore::fileName()), address.c_str());
+    if (const long long past = services.networkPortStore.skippedPastLimit(); past > 0)
+        std::fprintf(stderr, "%s: skipped %lld network port entries past the first %d\n",
+                     qPrintable(NetworkPortStore::fileName()), past,
+                     NetworkPortStore::kMaxKeptPorts);
     for (const QString& url : parser.values(portOption)) {
         const auto refusal = services.networkPortStore.addForThisRun(url.toStdString());
         if (refusal == NetworkPortBook::Refusal::BadAddress) {

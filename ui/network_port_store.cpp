@@ -1,6 +1,7 @@
 #include "network_port_store.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace ampdesk {
 
@@ -14,8 +15,10 @@ std::vector<std::string> NetworkPortStore::load() {
     QSettings settings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
     std::vector<std::string> skipped;
     const int count = settings.beginReadArray(kGroup);
-    for (int i = 0; i < count; ++i) {
+    m_skippedPastLimit = count > kMaxKeptPorts ? count - kMaxKeptPorts : 0;
+    for (int i = 0; i < std::min(count, kMaxKeptPorts); ++i) {
         settings.setArrayIndex(i);
+        if (!settings.contains(kAddress) && !settings.contains(kName)) continue;
         const std::string address = settings.value(kAddress).toString().toStdString();
         const std::string name = settings.value(kName).toString().toStdString();
         if (m_book.add(name, address) != NetworkPortBook::Refusal::None) skipped.push_back(address);

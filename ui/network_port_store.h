@@ -22,9 +22,16 @@ public:
 
     const NetworkPortBook& book() const { return m_book; }
 
+    // At most this many entries are read: a list spoilt by hand to claim
+    // millions costs a line, not the start.
+    static constexpr int kMaxKeptPorts = 256;
+
     // Adds the kept ports to the book. An entry the book refuses (an address
-    // spoilt by hand, a duplicate) is skipped and its address returned.
+    // spoilt by hand, a duplicate) is skipped and its address returned; an
+    // index that holds nothing at all is passed over.
     std::vector<std::string> load();
+    // How many entries the list claimed past kMaxKeptPorts at the last load.
+    long long skippedPastLimit() const { return m_skippedPastLimit; }
     // Writes the kept ports, in the book's order; false when the
     // configuration cannot be written.
     bool save() const;
@@ -44,6 +51,7 @@ public:
 private:
     NetworkPortBook& m_book;
     std::set<std::string> m_thisRunOnly;  // canonical addresses
+    long long m_skippedPastLimit = 0;
 };
 
 }  // namespace ampdesk

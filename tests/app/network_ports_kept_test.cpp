@@ -81,6 +81,19 @@ TEST(KeptNetworkPorts, DamagedEntriesAreSkipped) {
                                         {"also good", "rfc2217://[::1]:2217"}}));
 }
 
+// A list spoilt to claim two billion entries: the first 256 indexes are
+// read (one good, the rest empty and passed over), the rest only counted.
+TEST(KeptNetworkPorts, AListClaimingBillionsIsReadOnlyToItsLimit) {
+    writeKept({{"good", "tcp://10.0.0.7:4001"}});
+    userSettings()->setValue("networkPorts/size", 2000000000);
+    ProgramServices run;
+    EXPECT_TRUE(run.networkPortStore.load().empty());
+    EXPECT_EQ(run.networkPortStore.skippedPastLimit(),
+              2000000000LL - NetworkPortStore::kMaxKeptPorts);
+    EXPECT_EQ(run.networkPorts.ports(),
+              (std::vector<NetworkPort>{{"good", "tcp://10.0.0.7:4001"}}));
+}
+
 // The program as main runs it: the kept ports and then this run's fill the
 // port list at the start, and the run keeps nothing of its own.
 TEST(KeptNetworkPorts, ProgramListsKeptPortsThenThoseOfTheCommandLine) {
