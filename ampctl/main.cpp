@@ -27,6 +27,9 @@ int runAmpctl(int argc, char** argv) {
         "Exit status: 0 done, 1 diff found differences, 2 usage, 3 port or network failure, "
         "4 an amplifier did not answer, 5 a read-back differs, 6 a damaged or invalid file.",
         "ampctl"};
+    // Only the documented options: on Windows, CLI11 would also read an
+    // argument that begins with '/' (a root-relative path there) as one.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("ampctl ") + AMPDESK_VERSION);
     app.require_subcommand(1);
     app.fallthrough();

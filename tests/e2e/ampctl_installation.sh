@@ -33,10 +33,20 @@ line=$E2E_WORK/line
 net=tcp://127.0.0.1:$port
 
 # run <expected status> <ampctl arguments...>: stdout in out, stderr in err.
+# The journey runs beside the window's journeys, where ampsim now and then
+# answers a tenth of a second or more late (a restore once met no answer to a
+# stored group's write there): every command but the census gives the
+# amplifier a patient answer time. The census keeps the default, it waits for
+# every silent ID.
+patient=(--timeout 400)
 run() {
     local want=$1
     shift
-    "$ampctl" "$@" >out 2>err
+    if [ "$1" = census ] || [ "${2:-}" = census ]; then
+        "$ampctl" "$@" >out 2>err
+    else
+        "$ampctl" "${patient[@]}" "$@" >out 2>err
+    fi
     local got=$?
     e2e_log "ampctl $* -> $got"
     [ "$got" -eq "$want" ] || e2e_fail "ampctl $* gave $got, not $want: $(cat err)"
@@ -125,7 +135,7 @@ run 6 restore bk3 "$line#4"
 
 # Ctrl+C in the middle of a restore: it stops after the step under way and
 # says what was written.
-"$ampctl" restore bk2 "$line#4" >out 2>err &
+"$ampctl" "${patient[@]}" restore bk2 "$line#4" >out 2>err &
 pid=$!
 sleep 4
 kill -INT $pid

@@ -123,6 +123,13 @@ run_win 0 restore linux-backup "$net#4"
 run_lin 0 diff "$line#3" "$line#4"
 same_amplifiers || e2e_fail "after the Windows restore of a Linux backup the amplifiers differ"
 
+# A root-relative path (the current drive's root on Windows) is a path, not a
+# Windows-style option.
+live_file=$(cd linux-backup && ls -- *live*.txt | head -n 1)
+[ -n "$live_file" ] || e2e_fail "no live block file in the Linux backup: $(ls linux-backup)"
+run_win 0 show "$E2E_WORK/linux-backup/$live_file"
+grep -q "master.volume" out || e2e_fail "show of a root-relative path: $(cat out)"
+
 # A port that is not there: the system's own words in the message.
 run_win 3 status "COM9#1"
 grep -q "COM9: .*(.\+)" err || e2e_fail "no system text for a missing port: $(cat err)"
