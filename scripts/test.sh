@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test. The
-# ordinary build's suite runs in front; its window journeys run one at a time
-# in real time and mostly wait, so beside them, in turn: ampctl for Windows
-# is cross-built (build-windows/) and tested under Wine, and the same sources
-# are built again with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/) and the suite runs there too, less the real-time tests;
-# any report fails the run. The builds run at the lowest priority, so that
-# the journeys keep their pace.
+# ordinary build's suite runs in front: its test programs and the package
+# test first, then the end-to-end journeys several at a time, each in a room
+# of its own (tests/e2e/room.sh). Beside the suite, at the lowest priority,
+# two chains run at the same time: ampctl for Windows is cross-built
+# (build-windows/) and tested under Wine, and the same sources are built again
+# with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and
+# the suite runs there too, less the real-time tests; any report fails the
+# run.
 set -euo pipefail
 # Root is needed (packages, the journeys' amplifier links and rooms): as root it runs as it
 # is; a user with sudo is asked for it.
