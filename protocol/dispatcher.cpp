@@ -56,14 +56,25 @@ void Dispatcher::Dispatch() {
     // Any received byte is a sign of life.
     m_ctx.timers.chcon->stop();
     m_ctx.timers.intimer->stop();
-    if (buffer.size() >= kOverflow) buffer.clear();
-    if (!startsWellFormed(buffer)) buffer.clear();
+    // A status answer ends a pass. Whatever came behind it in the same batch
+    // gets its pass at once: left waiting, it would be cleared by the next
+    // poll, and an acknowledgement lost so leaves its operation unconfirmed.
+    std::size_t before = 0;
+    do {
+        before = buffer.size();
+        if (buffer.size() >= kOverflow) buffer.clear();
+        if (!startsWellFormed(buffer)) buffer.clear();
+    } while (onePass() && !buffer.empty() && buffer.size() < before);
+}
+
+bool Dispatcher::onePass() {
     settingsStep();
-    if (statusStep()) return;
+    if (statusStep()) return true;
     ackSteps();
     storedGroupStep();
-    if (blockStep()) return;
+    if (blockStep()) return false;
     namesStep();
+    return false;
 }
 
 bool Dispatcher::textIs(std::size_t pos, std::string_view text) const {

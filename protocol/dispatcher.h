@@ -52,6 +52,8 @@ public:
 
 private:
     // The steps in pass order; those returning bool end the pass on true.
+    // One pass of the steps; true when a status answer ended it.
+    bool onePass();
     void settingsStep();
     bool statusStep();
     void ackSteps();

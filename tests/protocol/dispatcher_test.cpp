@@ -36,15 +36,25 @@ TEST_P(DispatcherTest, SettingsThenStatusInOneBatchAreBothHandled) {
     EXPECT_TRUE(f.rx().empty());
 }
 
-TEST_P(DispatcherTest, SettingsBehindAStatusWaitsForALaterPass) {
+// Left for a later pass, an answer behind a status answer would be cleared by
+// the next poll: a save would then never be confirmed.
+TEST_P(DispatcherTest, WhatComesBehindAStatusInTheSameBatchIsHandledAtOnce) {
     f.receive(statusAnswer() + settingsAnswer());
     EXPECT_TRUE(f.view.has("temperature"));
-    EXPECT_FALSE(f.view.has("lastGroup"));
-    EXPECT_EQ(f.rx(), toHex(settingsAnswer()));
-    // The next pass picks it up.
-    f.receive(statusAnswer());
     EXPECT_TRUE(f.view.has("lastGroup"));
+    EXPECT_TRUE(f.rx().empty());
+
+    f.engine.flags().setPresetSaveAckPending(true);
+    f.receive(statusAnswer() + saveAck());
+    f.clock.advance(10);
+    EXPECT_EQ(f.view.named("event"), Strings{"event saveAck"});
     EXPECT_EQ(f.view.named("temperature").size(), 2u);
+    EXPECT_TRUE(f.rx().empty());
+
+    // Behind it, the start of an answer still waits for the rest.
+    const Bytes status = statusAnswer();
+    f.receive(statusAnswer() + Bytes(status.begin(), status.begin() + 9));
+    EXPECT_EQ(f.rx(), toHex(Bytes(status.begin(), status.begin() + 9)));
 }
 
 TEST_P(DispatcherTest, AcknowledgementThenStoredGroupInOneBatch) {
