@@ -26,7 +26,8 @@ ConnectionController::ConnectionController(ProtocolEngine& engine, Dialogs& dial
     auto& s = engine.scheduler();
     m_timer6 = s.createTimer("Timer6", kLockMs, [this] {
         m_timer6->stop();
-        m_view.setConnectEnabled(true);
+        // An open still under way gives the button back when it ends.
+        if (!m_engine.link().opening()) m_view.setConnectEnabled(true);
     });
     m_chcon112 = s.createTimer("chcon112", 1500, [this] {
         m_chcon188->stop();
@@ -52,6 +53,8 @@ void ConnectionController::handshakeTimedOut(Timer& timer, const std::string& me
 }
 
 void ConnectionController::Button3Click() {
+    // A port being opened is not connected yet, nor can it be left.
+    if (m_engine.link().opening()) return;
     if (button3NextUseConnects(m_caption, m_edition))
         connect();
     else
@@ -72,9 +75,14 @@ void ConnectionController::connect() {
     auto& link = m_engine.link();
     auto& flags = m_engine.flags();
     lockButton();
+    // The port is fixed here: the list can change while a network port opens.
     const int selected = m_view.selectedPortIndex();
-    const bool listed = selected >= 0 && selected < static_cast<int>(m_portNumbers.size());
-    link.CurrentPort = listed ? m_portNumbers[static_cast<std::size_t>(selected)] : 0;
+    const bool listed = selected >= 0 && selected < static_cast<int>(m_portNumbers.size()) &&
+                        selected < static_cast<int>(m_portNames.size());
+    const int portNumber = listed ? m_portNumbers[static_cast<std::size_t>(selected)] : 0;
+    const std::string portName = listed ? m_portNames[static_cast<std::size_t>(selected)] : "";
+    m_portInUse.clear();
+    link.CurrentPort = portNumber;
     if (m_edition == Edition::B) m_closePanel();
     flags.setPresetLoadPending(false);
     flags.setSearchRunning(false);
@@ -98,7 +106,7 @@ void ConnectionController::connect() {
         link.Close();
         m_engine.scheduler().pumpWait(kReopenPauseMs);
     }
-    if (listed) link.Open();
+    if (listed) openPort(portNumber);
     if (!listed || !link.PortOpen()) {
         link.CurrentPort = 0;
         // A network port says why, under the message of a missing port.
@@ -109,6 +117,7 @@ void ConnectionController::connect() {
         return;
     }
     link.StartWatcher();
+    m_portInUse = portName;
     if (m_engine.ids().broadcast()) {
         m_view.enableConnectionLists(false);
         const bool yes =
@@ -129,9 +138,8 @@ void ConnectionController::connect() {
         m_chcon112->start();
         m_chcon188->start();
     }
-    // The port is named as the list shows it ("COM4", "NET1 rack2").
-    m_view.setStatusText(
-        connectedStatusText(m_portNames[static_cast<std::size_t>(selected)], m_edition));
+    // The port is named as the list showed it ("COM4", "NET1 rack2").
+    m_view.setStatusText(connectedStatusText(portName, m_edition));
     setButtonCaption(devicesText(DevicesText::Button3Connected, m_edition));
 }
 
@@ -158,11 +166,24 @@ void ConnectionController::disconnect() {
     m_chcon112->stop();
     m_chcon188->stop();
     link.CurrentPort = -1;
+    m_portInUse.clear();
     m_engine.scheduler().pumpWait(kClosePauseMs);
     link.Close();
     m_view.setStatusText(devicesText(DevicesText::StatusDisconnected, m_edition));
     setButtonCaption(devicesText(DevicesText::Button3Disconnected, m_edition));
     if (m_disconnectHook) m_disconnectHook();
+}
+
+void ConnectionController::openPort(int portNumber) {
+    auto& link = m_engine.link();
+    m_view.enableConnectionLists(false);
+    m_view.showPortOpening(true);
+    link.Open();
+    m_view.showPortOpening(false);
+    m_view.enableConnectionLists(true);
+    // Whatever ran while it opened, the port is the one the open began with.
+    link.CurrentPort = link.PortOpen() ? portNumber : 0;
+    if (!m_timer6->enabled()) m_view.setConnectEnabled(true);
 }
 
 void ConnectionController::RzComboBox6Change(int index) {
@@ -187,7 +208,8 @@ void ConnectionController::fillPortList() {
 // Both watches stand still while a search runs: the port it holds open is
 // not a connection, and the list it walks must stay as it was.
 void ConnectionController::refurbishTick() {
-    if (m_engine.link().PortOpen() || m_engine.flags().searchRunning()) return;
+    const auto& link = m_engine.link();
+    if (link.PortOpen() || link.opening() || m_engine.flags().searchRunning()) return;
     auto names = m_ports();
     if (!names || *names == m_portNames) return;
     setPortList(std::move(*names));
@@ -205,12 +227,9 @@ void ConnectionController::brocar1Tick() {
     }
     const auto names = m_ports();
     if (!names) return;
-    const int selected = m_view.selectedPortIndex();
-    if (selected >= 0 && selected < static_cast<int>(m_portNames.size())) {
-        const std::string& inUse = m_portNames[static_cast<std::size_t>(selected)];
-        for (const auto& name : *names)
-            if (name == inUse) return;
-    }
+    // The port connected, as the list named it when the connect began.
+    for (const auto& name : *names)
+        if (!m_portInUse.empty() && name == m_portInUse) return;
     Button3Click();
     m_dialogs.showMessage(devicesText(DevicesText::NoPort, m_edition));
 }

@@ -55,6 +55,8 @@ private:
     void connect();
     void disconnect();
     void lockButton();
+    // Opens the link on the port, the connection bar showing the wait.
+    void openPort(int portNumber);
     void handshakeTimedOut(Timer& timer, const std::string& message);
     void refurbishTick();
     void brocar1Tick();
@@ -70,6 +72,8 @@ private:
     std::string m_caption;  // "" until the first use: the design-time caption
     std::vector<std::string> m_portNames;
     std::vector<int> m_portNumbers;
+    // The list name of the port connected ("" while none is).
+    std::string m_portInUse;
     std::function<void()> m_disconnectHook;
     // The broadcast connect locked the panels for the initial-data box.
     bool m_initialDataLock = false;

@@ -22,6 +22,11 @@ public:
     virtual int selectedPortIndex() const = 0;
     // The connection icon: a port is open or not.
     virtual void showPortOpen(bool open) = 0;
+    // A port is being opened (a network port can take seconds): the connect
+    // and search buttons and both lists cannot be used meanwhile, and the
+    // bar says that it waits. Off again, the search button and the lists are
+    // usable; the connect button follows setConnectEnabled.
+    virtual void showPortOpening(bool opening) = 0;
     // The ID-assignment field shows the ID chosen in the device-ID list.
     virtual void setAssignedIdText(const std::string& text) = 0;
     // The initial-data box shown (where the edition puts it), or hidden.

@@ -26,7 +26,8 @@ SearchController::SearchController(ProtocolEngine& engine, Dialogs& dialogs, Sea
 }
 
 void SearchController::Button8Click() {
-    if (m_running) return;
+    // A connect opening its port holds the line; the button is off meanwhile.
+    if (m_running || m_engine.link().opening()) return;
     if (m_engine.link().PortOpen()) {
         m_dialogs.showMessage(devicesText(DevicesText::SearchWhileConnected, m_edition));
         return;

@@ -3,6 +3,7 @@
 namespace ampdesk {
 
 bool FakeSerialBackend::open(const std::string& devicePath) {
+    if (m_duringOpen && !m_open) m_duringOpen(devicePath);
     if (m_open || m_refuse || !m_devices.count(devicePath) || m_failure != OpenFailure::None) {
         if (!m_open)
             m_lastFailure = m_failure != OpenFailure::None ? m_failure : OpenFailure::NoDevice;

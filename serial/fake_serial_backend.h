@@ -31,6 +31,11 @@ public:
     void removeDevice(const std::string& path) { m_devices.erase(path); }
     // The device exists but refuses 9600 8N1 (or is busy): open() fails.
     void setRefuseSettings(bool refuse) { m_refuse = refuse; }
+    // Runs inside open() before it ends: a network port's open takes
+    // seconds, during which the window goes on handling its events.
+    void setDuringOpen(std::function<void(const std::string& path)> during) {
+        m_duringOpen = std::move(during);
+    }
     // Every open fails for this reason (None: opens go through again).
     void setOpenFailure(OpenFailure why) { m_failure = why; }
     OpenFailure lastOpenFailure() const override { return m_lastFailure; }
@@ -75,6 +80,7 @@ private:
     std::string m_openedPath;
     std::deque<std::uint8_t> m_input;
     std::vector<std::vector<std::uint8_t>> m_writes;
+    std::function<void(const std::string&)> m_duringOpen;
     std::function<void()> m_onReadable;
     std::function<void()> m_onFailure;
     std::function<void(const std::vector<std::uint8_t>&)> m_writeObserver;

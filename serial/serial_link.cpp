@@ -22,6 +22,7 @@ SerialLink::~SerialLink() {
 }
 
 void SerialLink::Open() {
+    if (m_opening) return;
     // A port still open would otherwise be lost: Close no longer reaches it
     // and, held exclusively, it refuses every later open.
     Close();
@@ -30,9 +31,19 @@ void SerialLink::Open() {
     m_suspended = false;
     auto device = m_resolver ? m_resolver(CurrentPort) : std::nullopt;
     // Also a failed attempt: whatever was open before is gone.
-    ++m_generation;
-    if (!device || !m_backend.open(*device)) {
+    const auto generation = ++m_generation;
+    m_opening = true;
+    const bool opened = device && m_backend.open(*device);
+    m_opening = false;
+    if (!opened) {
         m_lastOpenFailure = device ? m_backend.lastOpenFailure() : OpenFailure::NoDevice;
+        m_portOpen = false;
+        return;
+    }
+    if (m_generation != generation) {
+        // Closed while it opened: it stays closed.
+        m_backend.close();
+        m_lastOpenFailure = OpenFailure::NoDevice;
         m_portOpen = false;
         return;
     }

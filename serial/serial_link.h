@@ -41,6 +41,10 @@ public:
     bool broken() const { return m_broken; }
     // Why the last Open left the port closed.
     OpenFailure lastOpenFailure() const { return m_lastOpenFailure; }
+    // True while Open waits for the port: a network port can take seconds,
+    // during which the window goes on handling its events. An Open asked for
+    // meanwhile is refused and changes nothing.
+    bool opening() const { return m_opening; }
     bool watcherRunning() const { return m_watcherRunning; }
     // Set while no batch notification is outstanding.
     bool notifyFree() const { return m_notifyFree; }
@@ -87,6 +91,7 @@ private:
     PortResolver m_resolver;
     std::string m_devicePath;
     bool m_portOpen = false;
+    bool m_opening = false;
     bool m_broken = false;
     bool m_suspended = false;
     bool m_watcherRunning = false;

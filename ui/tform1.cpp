@@ -173,7 +173,7 @@ void TForm1::createAdapters() {
     m_connectionView = std::make_unique<WindowConnectionView>(WindowConnectionView::Controls{
         Button3, statusPanel0, RzComboBox1, RzComboBox6, Image15, m_pictures.iconConnected,
         m_pictures.iconDisconnected, RzEdit2, RzGroupBox16, RzGroupBox12, RzEdit3,
-        m_layout.initialDataAt});
+        m_layout.initialDataAt, Button8});
 
     WindowPanelView::Controls panels;
     panels.edition = m_edition;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,21 @@ int WindowConnectionView::selectedPortIndex() const {
 
 void WindowConnectionView::showPortOpen(bool open) {
     m_c.icon->setPicture(open ? m_c.iconConnected : m_c.iconDisconnected);
+}
+
+void WindowConnectionView::showPortOpening(bool opening) {
+    m_c.connectButton->setEnabled(false);
+    if (m_c.searchButton) m_c.searchButton->setEnabled(!opening);
+    // The whole window shows the wait; its events still run meanwhile.
+    if (opening && !m_busyCursor)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else if (!opening && m_busyCursor)
+        QGuiApplication::restoreOverrideCursor();
+    m_busyCursor = opening;
+}
+
+WindowConnectionView::~WindowConnectionView() {
+    if (m_busyCursor) QGuiApplication::restoreOverrideCursor();
 }
 
 void WindowConnectionView::setAssignedIdText(const std::string& text) {

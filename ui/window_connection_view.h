@@ -32,9 +32,13 @@ public:
         QGroupBox* editorsArea = nullptr;     // RzGroupBox12
         QLineEdit* sourceId = nullptr;        // RzEdit3
         QPoint initialDataAt;                 // where the initial-data box stands
+        QPushButton* searchButton = nullptr;  // Button8
     };
 
     explicit WindowConnectionView(Controls controls) : m_c(std::move(controls)) {}
+    ~WindowConnectionView() override;
+    WindowConnectionView(const WindowConnectionView&) = delete;
+    WindowConnectionView& operator=(const WindowConnectionView&) = delete;
 
     void setConnectButton(const std::string& caption) override;
     void setConnectEnabled(bool enabled) override;
@@ -43,6 +47,7 @@ public:
     void setPortEntries(const std::vector<std::string>& names, int selected) override;
     int selectedPortIndex() const override;
     void showPortOpen(bool open) override;
+    void showPortOpening(bool opening) override;
     void setAssignedIdText(const std::string& text) override;
     void showInitialDataBox() override;
     void hideInitialDataBox() override;
@@ -51,6 +56,7 @@ public:
 
 private:
     Controls m_c;
+    bool m_busyCursor = false;
 };
 
 }  // namespace ampdesk

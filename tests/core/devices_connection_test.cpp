@@ -219,6 +219,67 @@ TEST_P(Connection, ANetworkPortConnectsUnderItsNameOrSaysWhyNot) {
     }
 }
 
+// A network port can take seconds to open, and the window goes on handling
+// its events meanwhile: a second click on the connect button, a search or the
+// port watch must not get in, and the port connected is the one the open
+// began with.
+TEST_P(Connection, NothingGetsInWhileANetworkPortOpens) {
+    enum class Meanwhile { SecondClick, Search, AdapterUnplugged };
+    for (Meanwhile meanwhile :
+         {Meanwhile::SecondClick, Meanwhile::Search, Meanwhile::AdapterUnplugged}) {
+        const int row = static_cast<int>(meanwhile);
+        CoreRig g(GetParam(), {1, 2, 1001});
+        g.amplifierOn(1001, 1);
+        g.amplifierOn(2, 1);
+        g.finishStartup();
+        g.clickConnect();  // the first click disconnects
+        g.clock.advance(2000);
+        const int opensBefore = g.port.openCount();
+        const std::size_t writesBefore = g.written.size();
+        bool entered = false;
+        bool waitShown = false;
+        g.port.setDuringOpen([&](const std::string& path) {
+            if (entered || path != CoreRig::path(1001)) return;
+            entered = true;
+            g.clock.advance(2500);  // past the button's 2-second lock
+            waitShown = g.connection.opening && !g.connection.connectEnabled &&
+                        !g.connection.listsEnabled;
+            switch (meanwhile) {
+                case Meanwhile::SecondClick:
+                    g.core->connection().Button3Click();
+                    break;
+                case Meanwhile::Search:
+                    g.core->search().Button8Click();
+                    break;
+                case Meanwhile::AdapterUnplugged:
+                    g.port.removeDevice(CoreRig::path(2));
+                    g.portNames = std::vector<std::string>{"COM1", "NET1 rack1"};
+                    break;
+            }
+            g.clock.advance(3500);  // the server answers after 6 s
+        });
+        g.clickConnect();
+        ASSERT_TRUE(entered) << row;
+        EXPECT_TRUE(waitShown) << row;
+        EXPECT_FALSE(g.connection.opening) << row;
+        EXPECT_TRUE(g.connection.connectEnabled) << row;
+        EXPECT_EQ(g.port.openCount(), opensBefore + 1) << row;
+        EXPECT_EQ(g.port.openedPath(), CoreRig::path(1001)) << row;
+        EXPECT_EQ(g.link.CurrentPort, 1001) << row;
+        EXPECT_NE(g.connection.status.find("NET1 rack1"), std::string::npos)
+            << row << ": " << g.connection.status;
+        EXPECT_FALSE(g.core->search().running()) << row;
+        g.clock.advance(3000);
+        EXPECT_EQ(g.connection.caption, "已连接 ") << row;
+        for (std::size_t i = writesBefore; i < g.written.size(); ++i)
+            EXPECT_EQ(g.written[i].port, 1001) << row << ": nothing went to another port";
+        // The port watch finds the port in use where it was: still connected.
+        g.clock.advance(10000);
+        EXPECT_EQ(g.connection.caption, "已连接 ") << row;
+        EXPECT_TRUE(g.messages().empty()) << row;
+    }
+}
+
 // A device server that goes away leaves its port in the list: the broken
 // link ends the connection, also in the middle of a transfer, whose watchdog
 // is stopped; nothing is written to a file, and the port connects again once

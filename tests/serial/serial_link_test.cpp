@@ -54,6 +54,37 @@ TEST_F(SerialLinkTest, OpenFailuresLeavePortOpenFalseAndNothingOpen) {
     EXPECT_FALSE(port.isOpen());
 }
 
+// A network port's open takes seconds, and the window's events run in it.
+TEST_F(SerialLinkTest, WhatHappensWhileAPortOpensCannotSpoilTheOpen) {
+    enum class Meanwhile { OpenAgain, Close };
+    for (Meanwhile meanwhile : {Meanwhile::OpenAgain, Meanwhile::Close}) {
+        SerialLink other{clock, port};
+        other.setPortResolver([](int) -> std::optional<std::string> { return "/dev/ttyUSB0"; });
+        bool wasOpening = false;
+        port.setDuringOpen([&](const std::string&) {
+            wasOpening = other.opening();
+            if (meanwhile == Meanwhile::OpenAgain)
+                other.Open();  // refused: nothing is opened twice
+            else
+                other.Close();
+        });
+        other.CurrentPort = 1;
+        other.Open();
+        port.setDuringOpen(nullptr);
+        EXPECT_TRUE(wasOpening);
+        EXPECT_FALSE(other.opening());
+        if (meanwhile == Meanwhile::OpenAgain) {
+            EXPECT_TRUE(other.PortOpen());
+            EXPECT_EQ(port.openCount(), 1);
+        } else {
+            // Asked closed while it opened: it stays closed.
+            EXPECT_FALSE(other.PortOpen());
+            EXPECT_FALSE(port.isOpen());
+        }
+        other.Close();
+    }
+}
+
 TEST_F(SerialLinkTest, OpenWhileOpenReleasesTheOldPortFirst) {
     connect();
     link.Open();  // the same port again

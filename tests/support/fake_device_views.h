@@ -24,6 +24,7 @@ public:
     // The chosen entry, as the list's selection; a test may choose another.
     int selectedPort = -1;
     bool iconOpen = false;
+    bool opening = false;
     std::string assignedIdText = "1";
     bool initialDataBox = false;
     bool editorsArea = true;
@@ -40,6 +41,10 @@ public:
     }
     int selectedPortIndex() const override { return selectedPort; }
     void showPortOpen(bool open) override { iconOpen = open; }
+    void showPortOpening(bool on) override {
+        opening = on;
+        if (on) connectEnabled = false;
+    }
     void setAssignedIdText(const std::string& text) override { assignedIdText = text; }
     void showInitialDataBox() override { initialDataBox = true; }
     void hideInitialDataBox() override { initialDataBox = false; }
