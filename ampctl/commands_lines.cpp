@@ -8,6 +8,7 @@
 #include "port_list.h"
 #include "preset_list.h"
 #include "status_poller.h"
+#include "terminal_text.h"
 
 namespace ampdesk::ctl {
 
@@ -163,7 +164,7 @@ int runStatus(const Options& options, const std::vector<std::string>& texts) {
                       << "\n  presets\n";
             for (std::size_t g = 0; g < presetNames.size(); ++g)
                 std::cout << "    " << (g + 1 < 10 ? " " : "") << g + 1 << "  "
-                          << presetNames[g].get<std::string>() << "\n";
+                          << terminalText(presetNames[g].get<std::string>()) << "\n";
         }
     }
     if (options.json) printJson({{"amplifiers", document}});

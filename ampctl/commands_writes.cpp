@@ -40,6 +40,22 @@ int finish(const Options& options, json& document, const std::string& amplifier,
     return exitFor(report);
 }
 
+// Where a damaged frame of a restore's source is: the line of a group file,
+// or the amplifier and its block in a backup folder.
+std::string damagedFrameText(const RestoreSource& source, const std::string& path,
+                             const AmplifierRecord& record, const DamagedFrame& damaged) {
+    const std::string block = damaged.group == 0 ? liveStepName() : groupStepName(damaged.group);
+    switch (source.kind) {
+        case RestoreSource::Kind::SingleGroupFile:
+            return path + ": its block";
+        case RestoreSource::Kind::EightGroupFile:
+            return path + " line " + std::to_string(damaged.group) + " (" + block + ")";
+        case RestoreSource::Kind::BackupFolder:
+            break;
+    }
+    return path + ": " + record.port + "#" + std::to_string(record.shownId) + ", " + block;
+}
+
 }  // namespace
 
 int runBackup(const Options& options, const std::vector<std::string>& targets,
@@ -162,6 +178,11 @@ int runRestore(const Options& options, const std::string& sourcePath,
         return fail(
             {kUsage, sourcePath + (live && !hasLive ? " holds no block in use (--live)"
                                                     : " holds no stored groups (--groups)")});
+    // Every frame the source holds is checked whole, also those not asked
+    // for: a file damaged anywhere is not written from at all.
+    if (const auto damaged = firstDamagedFrame(record, hasLive, hasGroups))
+        return fail({kBadFile, damagedFrameText(source, sourcePath, record, *damaged) + ": " +
+                                   damaged->problem + "; nothing was sent"});
 
     Lines lines(options);
     auto session = lines.session(amp.line);
@@ -207,7 +228,7 @@ int runCopy(const Options& options, const std::string& sourceText, const std::st
     const int exit = forEachAmplifier(
         lines, std::get<std::vector<AmplifierName>>(targets),
         [&](const AmplifierName& target, AmplifierAccess& to) {
-            return finish(options, document, target.text(), writeLiveVerified(to, payload),
+            return finish(options, document, target.text(), copyLiveVerified(to, payload),
                           "block in use copied from " + source.text() + " and read back");
         });
     if (options.json) printJson({{"source", source.text()}, {"copied", document}});

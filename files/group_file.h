@@ -17,7 +17,9 @@ enum class FileVerdict { Good, Empty, Damaged };
 
 // A line of a group file as a BlockText: exactly 664 hex digits of either
 // case, given back upper-case; nullopt for anything else. Nothing inside the
-// frame (header, ID, check byte) is examined.
+// frame (header, ID, check byte) is examined: that is how the window loads a
+// file. A restore from the command line checks the frame whole on top of this
+// (blockFrameProblem, amplifier_transfer.h).
 std::optional<std::string> groupFileLine(std::string_view line);
 
 // Each line upper-case and followed by CR LF, the way our files are written.

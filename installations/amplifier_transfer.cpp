@@ -27,7 +27,59 @@ bool sameAsWritten(TransferReport& report, const std::string& step,
     return false;
 }
 
+std::string byteText(std::uint8_t byte) {
+    return toHex(std::vector<std::uint8_t>{byte});
+}
+
+// A command as the problem of a frame names it.
+std::string commandText(std::uint8_t command) {
+    if (command == DeviceFrame::kCmdBlock) return "28 (the block in use)";
+    if (command == DeviceFrame::kCmdStoredGroup) return "29 (a stored group)";
+    return byteText(command);
+}
+
 }  // namespace
+
+std::optional<std::string> blockFrameProblem(std::string_view blockText, std::uint8_t command) {
+    constexpr std::size_t kFrameSize = DeviceFrame::frameSize(DeviceFrame::kBlockPayload);
+    const auto bytes = fromHex(blockText);
+    if (!bytes || bytes->size() != kFrameSize)
+        return "not a block frame (" + std::to_string(2 * kFrameSize) + " hex digits)";
+    const std::span<const std::uint8_t> frame(*bytes);
+    if (frame[0] != DeviceFrame::kSync || frame[1] != DeviceFrame::kSync ||
+        frame[2] != DeviceFrame::kSync)
+        return "it begins " + toHex({frame[0], frame[1], frame[2]}) + ", not A5A5A5";
+    if (frame[DeviceFrame::kKindAt] != DeviceFrame::kData)
+        return "kind " + byteText(frame[DeviceFrame::kKindAt]) + ", not 52 (an amplifier's answer)";
+    if (frame[DeviceFrame::kCommandAt] != command)
+        return "command " + commandText(frame[DeviceFrame::kCommandAt]) + ", not " +
+               commandText(command);
+    if (const auto length = DeviceFrame::payloadLength(frame); length != DeviceFrame::kBlockPayload)
+        return "length " + std::to_string(length) + ", not " +
+               std::to_string(DeviceFrame::kBlockPayload);
+    if (frame.back() != DeviceFrame::kEnd) return "end byte " + byteText(frame.back()) + ", not AA";
+    const auto check = frame[kFrameSize - DeviceFrame::kTrailerSize];
+    const auto computed =
+        DeviceFrame::checkByte(frame.first(kFrameSize - DeviceFrame::kTrailerSize));
+    if (check != computed)
+        return "check byte " + byteText(check) + ", but the frame's bytes give " +
+               byteText(computed) + " (changed without its check byte, or damaged)";
+    return std::nullopt;
+}
+
+std::optional<DamagedFrame> firstDamagedFrame(const AmplifierRecord& record, bool live,
+                                              bool groups) {
+    if (groups) {
+        for (std::size_t g = 0; g < record.groupBlockTexts.size(); ++g)
+            if (auto problem =
+                    blockFrameProblem(record.groupBlockTexts[g], DeviceFrame::kCmdStoredGroup))
+                return DamagedFrame{static_cast<int>(g) + 1, std::move(*problem)};
+    }
+    if (live)
+        if (auto problem = blockFrameProblem(record.liveBlockText, DeviceFrame::kCmdBlock))
+            return DamagedFrame{0, std::move(*problem)};
+    return std::nullopt;
+}
 
 std::string liveStepName() {
     return "block in use";
@@ -96,6 +148,16 @@ TransferReport writeLiveVerified(AmplifierAccess& amp, const ParameterBlock& blo
     report.inProgress.clear();
     report.done.push_back(step);
     return report;
+}
+
+TransferReport copyLiveVerified(AmplifierAccess& amp, const ParameterBlock& block) {
+    if (!amp.status()) {
+        TransferReport absent;
+        absent.inProgress = "status";
+        absent.failure = amp.failure();
+        return absent;
+    }
+    return writeLiveVerified(amp, block);
 }
 
 TransferReport restoreAmplifier(AmplifierAccess& amp, const AmplifierRecord& record, bool live,

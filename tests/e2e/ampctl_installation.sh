@@ -3,7 +3,8 @@
 # pseudo-terminal and over ampsim's TCP port. A census finds the two
 # amplifiers; a backup of one, changed and restored into it, then backed up
 # over TCP and restored into the other, leaves both with equal blocks, groups
-# and names (ampsim's dump); diff, set, plot, a damaged backup, Ctrl+C in the
+# and names (ampsim's dump); diff, set, plot, a damaged backup, files changed
+# without their check byte, a copy to an ID nobody answers, Ctrl+C in the
 # middle of a restore, a read-back that differs, and the exit statuses.
 # No display: runs beside the window's journeys.
 #   ampctl_installation.sh <ampctl> <ampsim> [log dir]
@@ -72,19 +73,22 @@ import hashlib, json, os
 os.chdir("bk1")
 m = json.load(open("manifest.json"))
 files = m["amplifiers"][0]["files"]
-def change(line, k):  # payload byte 7 and 100 of a block line
-    p = list(line)
+def change(line, k):  # payload byte 7 and 100 of a block line, the frame made whole again
+    frame = bytearray.fromhex(line)
     for byte in (7, 100):
-        at = 20 + 2 * byte
-        p[at:at + 2] = "%02X" % ((int(line[at:at + 2], 16) + k) % 256)
-    return "".join(p)
+        frame[10 + byte] = (frame[10 + byte] + k) % 256
+    frame[-2] = 0
+    for b in frame[3:-2]:  # the check byte: XOR from the ID to the last payload byte
+        frame[-2] ^= b
+    return frame.hex().upper()
 live = open(files["live"], newline="").read().split("\r\n")
 open(files["live"], "w", newline="").write(change(live[0], 5) + "\r\n")
 groups = open(files["groups"], newline="").read().split("\r\n")[:20]
 open(files["groups"], "w", newline="").write("".join(change(l, g + 1) + "\r\n" for g, l in enumerate(groups)))
 info = json.load(open(files["info"]))
 for g, n in enumerate(info["names"]):
-    text = ("Hall %d" % (g + 1)).encode()
+    # One name with a terminal's escape sequence in it: status shows it escaped.
+    text = ("Hall %d" % (g + 1) if g != 8 else "Hall\x1b[7m9").encode()
     n["hex"] = (text + bytes(20 - len(text))).hex().upper()
     n["text"] = text.decode()
 json.dump(info, open(files["info"], "w"), indent=2)
@@ -96,6 +100,8 @@ PY
 run 0 restore bk1 "$net#3"
 run 0 status "$line#3"
 grep -q " 7  Hall 7$" out || e2e_fail "the names did not arrive: $(cat out)"
+grep -qF ' 9  Hall\x1B[7m9' out && ! grep -q $'\x1b' out ||
+    e2e_fail "a name's control character reached the terminal: $(cat -v out)"
 
 # Over TCP from 3, over the pseudo-terminal into 4: the two are then equal.
 run 0 backup "$net#3" --to bk2
@@ -132,6 +138,35 @@ sed -i '3s/^\(.\{30\}\)./\1F/' bk3/*-groups.txt
 before=$(wc -l <"$E2E_SIM_LOG")
 run 6 restore bk3 "$line#4"
 ! tail -n +"$((before + 1))" "$E2E_SIM_LOG" | grep -q "RX " || e2e_fail "frames were sent for a damaged backup"
+
+# A file whose block was changed without its check byte is refused before
+# anything is sent, and the refusal names the line: a single-group file, and
+# line 5 of an eight-group file.
+for stale in "live|1|stale-live.txt|stale-live.txt: its block" \
+    "groups|5|stale-groups.txt|stale-groups.txt line 5 (stored group 5)"; do
+    IFS='|' read -r kind n file where <<<"$stale"
+    python3 - bk2/*-"$kind".txt "$n" "$file" <<'PY' || e2e_fail "could not make $file"
+import sys
+source, n, target = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+lines = open(source, newline="").read().split("\r\n")[:-1]
+at = 20 + 2 * 50  # payload byte 50, its check byte left as it was
+old = lines[n - 1]
+lines[n - 1] = old[:at] + "%02X" % (int(old[at:at + 2], 16) ^ 0x01) + old[at + 2:]
+open(target, "w", newline="").write("".join(l + "\r\n" for l in lines))
+PY
+    before=$(wc -l <"$E2E_SIM_LOG")
+    run 6 restore "$file" "$line#4"
+    grep -qF "$where: check byte" err || e2e_fail "the refusal does not say where: $(cat err)"
+    ! tail -n +"$((before + 1))" "$E2E_SIM_LOG" | grep -q "RX " || e2e_fail "frames were sent for $file"
+done
+
+# A copy asks first whether the amplifier is there: to an ID nobody answers
+# nothing is written.
+before=$(wc -l <"$E2E_SIM_LOG")
+run 4 copy "$line#3" --to "$line#9"
+grep -q "under way: status" err || e2e_fail "copy did not say what it was doing: $(cat err)"
+! tail -n +"$((before + 1))" "$E2E_SIM_LOG" | grep -q "RX id 9 (wire 08) A1 write" ||
+    e2e_fail "copy wrote to an ID nobody answers"
 
 # Ctrl+C in the middle of a restore: it stops after the step under way and
 # says what was written.
