@@ -18,7 +18,7 @@ int runDiff(const Options& options, const std::string& left, const std::string& 
 int runSetList(const Options& options);
 int runSet(const Options& options, const std::vector<std::string>& words);
 int runBackup(const Options& options, const std::vector<std::string>& targets,
-              const std::string& dir);
+              const std::string& dir, bool allowFewer);
 int runRestore(const Options& options, const std::string& source, const std::string& amplifier,
                bool live, bool groups);
 int runCopy(const Options& options, const std::string& source, const std::string& targets);

@@ -59,7 +59,7 @@ std::string damagedFrameText(const RestoreSource& source, const std::string& pat
 }  // namespace
 
 int runBackup(const Options& options, const std::vector<std::string>& targets,
-              const std::string& dir) {
+              const std::string& dir, bool allowFewer) {
     // Amplifiers by name, or every ID a census finds on a bare line.
     std::vector<AmplifierName> amplifiers;
     std::vector<LineName> bareLines;
@@ -74,14 +74,23 @@ int runBackup(const Options& options, const std::vector<std::string>& targets,
             bareLines.push_back(std::get<LineName>(parsed));
         }
     }
+    // What is in the way is said before any amplifier is read: the backup
+    // would be refused at the end all the same.
+    PlainFileStore files;
+    const BackupPlace place = inspectBackupPlace(files, dir);
+    if (place.state == BackupPlace::State::InTheWay) return fail({kUsage, place.refusal});
+
     Lines lines(options);
+    std::vector<std::string> leftOut;
     for (const auto& line : bareLines) {
         auto session = lines.session(line);
         if (auto* failure = std::get_if<Failure>(&session)) return fail(*failure);
-        CensusOptions census;
-        census.stop = &g_stop;
-        const auto found = ampdesk::runCensus(std::get<LineSession*>(session)->client(),
-                                              *parseIdList("1-255"), census);
+        std::vector<int> previousIds;
+        for (const auto& held : place.previous.amplifiers)
+            if (held.port == line.text) previousIds.push_back(held.shownId);
+        const auto backupCensus =
+            runBackupCensus(std::get<LineSession*>(session)->client(), previousIds, &g_stop);
+        const auto& found = backupCensus.census;
         if (found.linkLost) return fail({kLineFailed, line.text + ": the line was lost"});
         if (found.stopped)
             return fail({kNoAnswer, "interrupted; the previous backup is untouched"});
@@ -95,6 +104,18 @@ int runBackup(const Options& options, const std::vector<std::string>& targets,
         if (found.entries.empty())
             return fail({kNoAnswer,
                          line.text + ": no amplifier answered; the previous backup is untouched"});
+        std::string missing;
+        for (const int id : backupCensus.missing) {
+            const std::string name = line.text + "#" + std::to_string(id);
+            missing += (missing.empty() ? "" : ", ") + name;
+            leftOut.push_back(name);
+        }
+        if (!missing.empty() && !allowFewer)
+            return fail({kNoAnswer, "the previous backup in " + dir + " holds " + missing +
+                                        ", which did not answer now; it is untouched. If " +
+                                        (backupCensus.missing.size() > 1 ? "they have" : "it has") +
+                                        " left the line, back up with --allow-fewer"});
+        if (!missing.empty()) tell(missing + ": not in the new backup (--allow-fewer)");
     }
 
     BackupContents contents;
@@ -112,18 +133,19 @@ int runBackup(const Options& options, const std::vector<std::string>& targets,
         }
         contents.amplifiers.push_back(std::move(*record));
     }
-    PlainFileStore files;
     BackupWriteOptions writeOptions;
     writeOptions.programVersion = std::string("ampctl ") + AMPDESK_VERSION;
     const auto written = writeBackupFolder(files, dir, contents, writeOptions);
-    if (!written.ok) return fail({kBadFile, written.error});
+    if (!written.ok) return fail({written.refused ? kUsage : kBadFile, written.error});
     if (!written.note.empty()) tell(written.note);
     if (options.json) {
         json list = json::array();
         for (const auto& r : contents.amplifiers)
             list.push_back({{"amplifier", r.port + "#" + std::to_string(r.shownId)},
                             {"stem", backupStem(r.port, r.shownId)}});
-        printJson({{"folder", dir}, {"amplifiers", list}});
+        json document{{"folder", dir}, {"amplifiers", list}};
+        if (!leftOut.empty()) document["leftOut"] = leftOut;
+        printJson(document);
     } else {
         for (const auto& r : contents.amplifiers)
             std::cout << r.port << "#" << r.shownId << " -> " << dir << "/"

@@ -76,8 +76,15 @@ int runAmpctl(int argc, char** argv) {
         ->add_option("AMP|LINE", backupTargets,
                      "amplifiers, or lines (every ID the census finds there)")
         ->required();
-    backup->add_option("--to", backupDir, "the backup folder (replaced only when complete)")
+    backup
+        ->add_option("--to", backupDir,
+                     "the backup folder (a previous backup there is replaced only when the new "
+                     "one is complete; a folder holding anything else is refused)")
         ->required();
+    bool allowFewer = false;
+    backup->add_flag("--allow-fewer", allowFewer,
+                     "a line's census may find fewer amplifiers than the previous backup in the "
+                     "folder holds (they really left the line)");
 
     std::string restoreSource, restoreAmp;
     bool restoreLive = false, restoreGroups = false;
@@ -131,7 +138,7 @@ int runAmpctl(int argc, char** argv) {
     if (status->parsed()) return runStatus(options, statusAmps);
     if (show->parsed()) return runShow(options, showSource, group);
     if (diff->parsed()) return runDiff(options, diffLeft, diffRight, group);
-    if (backup->parsed()) return runBackup(options, backupTargets, backupDir);
+    if (backup->parsed()) return runBackup(options, backupTargets, backupDir, allowFewer);
     if (restore->parsed())
         return runRestore(options, restoreSource, restoreAmp, restoreLive, restoreGroups);
     if (copy->parsed()) return runCopy(options, copySource, copyTargets);

@@ -47,7 +47,10 @@ public:
     // with this one's.
     static constexpr int kReadSettleMs = 15;
 
-    AmplifierAccess(LineClient& line, int shownId, int readRetries = 2);
+    // How often a read that met silence or noise is asked again.
+    static constexpr int kReadRetries = 2;
+
+    AmplifierAccess(LineClient& line, int shownId, int readRetries = kReadRetries);
 
     int shownId() const { return m_shownId; }
     std::uint8_t wireId() const { return static_cast<std::uint8_t>(m_shownId - 1); }

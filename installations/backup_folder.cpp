@@ -1,5 +1,6 @@
 #include "backup_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -108,58 +109,89 @@ void syncFolder(const fs::path& folder) {
 #endif
 }
 
-// dir may be replaced only when it holds nothing or one of our backups:
-// anything else is the user's and is never swapped away and removed.
-std::string refusalToReplace(FileStore& files, const fs::path& dir) {
-    std::error_code ec;
-    const auto status = fs::symlink_status(dir, ec);
-    if (ec || status.type() == fs::file_type::not_found) return {};
-    if (status.type() != fs::file_type::directory) return "exists and is not a folder";
-    if (fs::is_empty(dir, ec) && !ec) return {};
-    const auto manifest = files.readText(textOf(dir / std::string(kBackupManifest)));
-    if (manifest.ok) {
-        const OrderedJson json = OrderedJson::parse(manifest.text, nullptr, false);
-        if (json.is_object() && json.contains("format") && json["format"] == kBackupFormat)
-            return {};
-    }
-    return "exists and is not a backup folder; it is left alone";
+// A folder's name as the user wrote it: "backup/" is "backup".
+fs::path folderPathOf(const std::string& dirText) {
+    fs::path dir = pathOf(dirText);
+    if (!dir.has_filename()) dir = dir.parent_path();
+    return dir;
 }
 
+// "a.txt, com5/, notes.txt and 3 more": what the user is shown of names.
+std::string someNames(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 4;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+        text += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > kShown) text += " and " + std::to_string(names.size() - kShown) + " more";
+    return text;
+}
+
+// Removes from folder exactly the files a backup listed there and its
+// manifest, then the folder if that left it empty; anything else in it stays
+// where it is. The note for the user when the folder stays.
+std::string removeBackupFiles(const fs::path& folder, const std::vector<std::string>& listed) {
+    std::string failed;
+    std::error_code ec;
+    std::vector<std::string> names = listed;
+    names.emplace_back(kBackupManifest);
+    for (const std::string& name : names) {
+        fs::remove(folder / pathOf(name), ec);
+        if (ec && failed.empty()) failed = name + ": " + ec.message();
+    }
+    if (fs::remove(folder, ec) && !ec) return {};
+    std::string why = failed;
+    if (why.empty()) {
+        std::error_code listing;
+        why = fs::is_empty(folder, listing) || listing
+                  ? ec.message()
+                  : "it holds what the previous backup's manifest did not list";
+    }
+    return "the previous backup is left in " + textOf(folder) + ": " + why;
+}
+
+enum class Placed {
+    Done,          // the new backup is at dir, the old one (if any) at aside
+    DirUntouched,  // nothing moved
+    OldAside,      // the old backup is at aside and could not be moved back
+};
+
 // Puts the whole new folder where dir is; the old one, if any, ends up at
-// aside. False with a message when dir is still as it was.
-bool putInPlace(const fs::path& fresh, const fs::path& dir, fs::path& aside, bool dirExists,
-                std::string& error) {
+// aside. The message says why when it did not.
+Placed putInPlace(const fs::path& fresh, const fs::path& dir, fs::path& aside, bool dirExists,
+                  std::string& error) {
     std::error_code ec;
     if (!dirExists) {
         fs::rename(fresh, dir, ec);
         if (ec) error = ec.message();
-        return !ec;
+        return ec ? Placed::DirUntouched : Placed::Done;
     }
 #ifdef __linux__
     // One step: at no moment is there no backup under dir.
     if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0) {
         aside = fresh;  // which now names the old backup
-        return true;
+        return Placed::Done;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         error = std::generic_category().message(errno);
-        return false;
+        return Placed::DirUntouched;
     }
 #endif
     // File systems without the exchange: the old backup aside, the new in.
     fs::rename(dir, aside, ec);
     if (ec) {
         error = ec.message();
-        return false;
+        return Placed::DirUntouched;
     }
     fs::rename(fresh, dir, ec);
     if (ec) {
         error = ec.message();
         std::error_code back;
         fs::rename(aside, dir, back);
-        return false;
+        if (!back) return Placed::DirUntouched;
+        error += "; the previous backup could not be moved back (" + back.message() + ")";
+        return Placed::OldAside;
     }
-    return true;
+    return Placed::Done;
 }
 
 }  // namespace
@@ -209,8 +241,8 @@ BackupFilesResult backupFiles(const BackupContents& contents, const BackupWriteO
                           {"size", file.text.size()},
                           {"sha256", Sha256::hexOf(file.text)}});
     OrderedJson manifest = {{"format", kBackupFormat},
-                     {"version", kBackupVersion},
-                     {"created", utcText(options.created)}};
+                            {"version", kBackupVersion},
+                            {"created", utcText(options.created)}};
     if (!options.programVersion.empty()) manifest["program"] = options.programVersion;
     manifest["amplifiers"] = amplifiers;
     manifest["files"] = listed;
@@ -219,21 +251,87 @@ BackupFilesResult backupFiles(const BackupContents& contents, const BackupWriteO
     return result;
 }
 
+BackupPlace inspectBackupPlace(FileStore& files, const std::string& dirText) {
+    const fs::path dir = folderPathOf(dirText);
+    BackupPlace place;
+    auto inTheWay = [&](const std::string& why) {
+        place.state = BackupPlace::State::InTheWay;
+        place.refusal = dirText + ": " + why;
+        return place;
+    };
+    if (!dir.has_filename() || dir.filename() == "." || dir.filename() == "..")
+        return inTheWay("not a folder name a backup can take");
+    std::error_code ec;
+    const auto status = fs::symlink_status(dir, ec);
+    if (ec || status.type() == fs::file_type::not_found) return place;
+    if (status.type() != fs::file_type::directory) return inTheWay("exists and is not a folder");
+
+    // Every entry with what it is: only plain files can be a backup's.
+    struct Entry {
+        std::string name;
+        fs::file_type type;
+        bool operator<(const Entry& other) const { return name < other.name; }
+    };
+    std::vector<Entry> entries;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        const auto type = it->symlink_status(kind).type();
+        entries.push_back({textOf(it->path().filename()), kind ? fs::file_type::unknown : type});
+    }
+    if (ec) return inTheWay("cannot be looked into: " + ec.message() + "; it is left alone");
+    if (entries.empty()) return place;
+    std::sort(entries.begin(), entries.end());
+    auto shown = [](const Entry& e) {
+        switch (e.type) {
+            case fs::file_type::regular:
+                return e.name;
+            case fs::file_type::directory:
+                return e.name + "/";
+            case fs::file_type::symlink:
+                return e.name + " (a link)";
+            default:
+                return e.name + " (not a plain file)";
+        }
+    };
+
+    const std::string manifest(kBackupManifest);
+    const bool hasManifest = std::any_of(entries.begin(), entries.end(),
+                                         [&](const Entry& e) { return e.name == manifest; });
+    BackupListing listing = hasManifest ? readBackupListing(files, textOf(dir)) : BackupListing{};
+    if (!listing.ok) {
+        std::vector<std::string> names;
+        for (const auto& e : entries) names.push_back(shown(e));
+        return inTheWay("exists and is not a backup folder; it is left alone (it holds " +
+                        someNames(names) + (hasManifest ? "; " + listing.error : "") + ")");
+    }
+    const std::set<std::string> own(listing.files.begin(), listing.files.end());
+    std::vector<std::string> strangers;
+    for (const auto& e : entries)
+        if (e.type != fs::file_type::regular || (e.name != manifest && !own.count(e.name)))
+            strangers.push_back(shown(e));
+    if (!strangers.empty())
+        return inTheWay("holds " + someNames(strangers) +
+                        " beside the backup there, which its manifest does not list; it is "
+                        "left alone: move them away or back up into another folder");
+    place.state = BackupPlace::State::Replaceable;
+    place.previous = std::move(listing);
+    return place;
+}
+
 BackupWriteResult writeBackupFolder(FileStore& files, const std::string& dirText,
                                     const BackupContents& contents,
                                     const BackupWriteOptions& options) {
     auto failed = [&](const std::string& why) {
-        return BackupWriteResult{false, dirText + ": " + why, {}};
+        return BackupWriteResult{false, dirText + ": " + why, {}, false};
     };
-    fs::path dir = pathOf(dirText);
-    if (!dir.has_filename()) dir = dir.parent_path();  // "backup/" is "backup"
+    const fs::path dir = folderPathOf(dirText);
     if (!dir.has_filename() || dir.filename() == "." || dir.filename() == "..")
-        return failed("not a folder name a backup can take");
+        return {false, dirText + ": not a folder name a backup can take", {}, true};
 
     const BackupFilesResult composed = backupFiles(contents, options);
     if (!composed.ok) return failed(composed.error);
-    const std::string refusal = refusalToReplace(files, dir);
-    if (!refusal.empty()) return failed(refusal);
+    const BackupPlace place = inspectBackupPlace(files, dirText);
+    if (place.state == BackupPlace::State::InTheWay) return {false, place.refusal, {}, true};
     std::error_code ec;
     const bool dirExists = fs::exists(fs::symlink_status(dir, ec));
 
@@ -264,16 +362,22 @@ BackupWriteResult writeBackupFolder(FileStore& files, const std::string& dirText
     fs::path aside = dir;
     aside += ".old-" + randomTail();
     std::string error;
-    if (!putInPlace(fresh, dir, aside, dirExists, error))
-        return abandon("cannot put the new backup in place: " + error);
+    switch (putInPlace(fresh, dir, aside, dirExists, error)) {
+        case Placed::Done:
+            break;
+        case Placed::DirUntouched:
+            return abandon("cannot put the new backup in place: " + error);
+        case Placed::OldAside: {
+            std::error_code ignored;
+            fs::remove_all(fresh, ignored);
+            return failed("cannot put the new backup in place: " + error +
+                          "; the previous backup is now in " + textOf(aside));
+        }
+    }
     syncFolder(dir.has_parent_path() ? dir.parent_path() : fs::path("."));
 
-    BackupWriteResult result{true, {}, {}};
-    if (dirExists) {
-        fs::remove_all(aside, ec);
-        if (ec)
-            result.note = "the previous backup is left in " + textOf(aside) + ": " + ec.message();
-    }
+    BackupWriteResult result{true, {}, {}, false};
+    if (dirExists) result.note = removeBackupFiles(aside, place.previous.files);
     return result;
 }
 

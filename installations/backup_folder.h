@@ -52,6 +52,9 @@ struct BackupWriteResult {
     std::string error;
     // After success: something left over that the user may want to remove.
     std::string note;
+    // The failure was a refusal before anything was written: the folder's
+    // name cannot take a backup, or what is there is not only a backup.
+    bool refused = false;
 };
 
 struct BackupReadResult {
@@ -70,11 +73,42 @@ BackupFilesResult backupFiles(const BackupContents& contents,
 // system, and its ID ("COM4-id3", "tcp-rack2-4001-id12").
 std::string backupStem(const std::string& port, int shownId);
 
+// What a backup folder's manifest says, without the files it lists: which
+// amplifiers the backup holds and which files are its own. The manifest gets
+// the same checks as from readBackupFolder.
+struct BackupListing {
+    struct Amplifier {
+        std::string port;
+        int shownId = 0;
+    };
+    bool ok = false;
+    std::string error;
+    std::vector<Amplifier> amplifiers;
+    std::vector<std::string> files;  // the manifest not among them
+};
+
+BackupListing readBackupListing(FileStore& files, const std::string& dir);
+
+// What is at the place a backup is to take, before anything is written.
+struct BackupPlace {
+    enum class State {
+        Free,         // nothing, or an empty folder
+        Replaceable,  // a backup: the files its manifest lists, the manifest, nothing else
+        InTheWay,     // anything else, left alone; or a name no backup can take ("..")
+    };
+    State state = State::Free;
+    std::string refusal;     // InTheWay: "<dir>: ..." naming what is in the way
+    BackupListing previous;  // Replaceable: the backup there
+};
+
+BackupPlace inspectBackupPlace(FileStore& files, const std::string& dir);
+
 // Writes the backup as folder dir, complete or not at all: the files go to
 // a fresh folder beside dir (dir.partial-<random>), which then takes dir's
 // place. A previous backup in dir is replaced only once the new one is
 // whole; on any failure it stays as it was and nothing new is left behind.
-// A dir that exists and is neither empty nor a backup is refused.
+// Replacing it removes what its manifest lists and the manifest, nothing
+// else. A dir that holds anything else (see inspectBackupPlace) is refused.
 BackupWriteResult writeBackupFolder(FileStore& files, const std::string& dir,
                                     const BackupContents& contents,
                                     const BackupWriteOptions& options = {});
@@ -82,7 +116,10 @@ BackupWriteResult writeBackupFolder(FileStore& files, const std::string& dir,
 // Reads a backup folder, checking everything before giving anything back:
 // the manifest, every file's size and digest, the group files by the
 // window's own readers, the JSON files. A failure names the file and what
-// is wrong with it. Throws nothing.
+// is wrong with it. A name that is a device on Windows (CON, NUL, COM1,
+// CON.txt, ...) is refused, and so is anything on the disk that is not a
+// plain file (a link, a folder, a device), before it is opened: a link to
+// the console would block the read. Throws nothing.
 BackupReadResult readBackupFolder(FileStore& files, const std::string& dir);
 
 // What a restore can start from.

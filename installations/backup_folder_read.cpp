@@ -1,6 +1,7 @@
 // The reading half of backup_folder.h: nothing from a backup folder is
 // believed before it is checked, and every refusal names its file.
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,11 +28,60 @@ struct Refusal {
     std::string message;
 };
 
+// What path is on the disk when it is there and not a plain file: a
+// symbolic link (to the console, say, whose read would never end), a folder,
+// a device, a pipe. Null for a plain file and for what the disk does not
+// hold (the file store says what is wrong with it).
+const char* notAPlainFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::symlink_status(fs::path(std::u8string(path.begin(), path.end())), ec);
+    if (ec) return nullptr;
+    switch (status.type()) {
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return nullptr;
+        case fs::file_type::symlink:
+            return "a symbolic link";
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        case fs::file_type::fifo:
+            return "a pipe";
+        default:
+            return "not a file";
+    }
+}
+
+// Windows opens a device for these names, whatever follows the first dot
+// and with spaces before it: "CON", "con.txt", "COM1 .json", "LPT1.a.b".
+bool isWindowsDeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    static const char* const kDevices[] = {"CON",    "PRN",     "AUX",   "NUL",
+                                           "CONIN$", "CONOUT$", "CLOCK$"};
+    for (const char* device : kDevices)
+        if (base == device) return true;
+    if (base.size() < 4) return false;
+    const std::string stem = base.substr(0, 3);
+    if (stem != "COM" && stem != "LPT") return false;
+    // COM0..COM9, and COM¹, COM², COM³ (superscript digits, UTF-8).
+    const std::string digit = base.substr(3);
+    return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+           digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
+
 class FolderReader {
 public:
     FolderReader(FileStore& files, std::string dir) : m_files(files), m_dir(std::move(dir)) {}
 
     BackupContents read();
+    BackupListing listing();
 
 private:
     struct Listed {
@@ -51,6 +101,8 @@ private:
     }
 
     Json parse(const std::string& name, const std::string& text) const;
+    // A file of the folder, refused unread when it is not a plain file.
+    FileReadResult readFile(const std::string& name);
     void readManifest();
     std::string verifiedText(const std::string& name);
     AmplifierRecord readAmplifier(const AmplifierEntry& entry);
@@ -132,6 +184,12 @@ bool isDigest(const std::string& text) {
     return true;
 }
 
+FileReadResult FolderReader::readFile(const std::string& name) {
+    if (const char* what = notAPlainFile(pathOf(name)))
+        refuse(name, std::string(what) + ", not a plain file; it was not read");
+    return m_files.readText(pathOf(name));
+}
+
 Json FolderReader::parse(const std::string& name, const std::string& text) const {
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) refuse(name, "not JSON");
@@ -154,7 +212,7 @@ std::string FolderReader::listedName(const Json& files, const char* role,
 
 void FolderReader::readManifest() {
     const std::string manifest(kBackupManifest);
-    const auto read = m_files.readText(pathOf(manifest));
+    const auto read = readFile(manifest);
     if (!read.ok) refuse(manifest, read.error);
     const Json json = parse(manifest, read.text);
 
@@ -178,6 +236,8 @@ void FolderReader::readManifest() {
             member(manifest, file, "name", Json::value_t::string, where).get<std::string>();
         if (!isPlainName(name))
             refuse(manifest, where + ": \"" + name + "\" is not a plain file name in the folder");
+        if (isWindowsDeviceName(name))
+            refuse(manifest, where + ": \"" + name + "\" names a device on Windows, not a file");
         const auto size =
             wholeNumber(member(manifest, file, "size", Json::value_t::number_integer, where), 0,
                         static_cast<std::int64_t>(FileStore::kMaxReadSize));
@@ -214,7 +274,7 @@ void FolderReader::readManifest() {
 
 std::string FolderReader::verifiedText(const std::string& name) {
     const Listed& listed = m_listed.at(name);
-    const auto read = m_files.readText(pathOf(name));
+    const auto read = readFile(name);
     if (!read.ok) refuse(name, read.error);
     if (read.text.size() != listed.size)
         refuse(name, std::to_string(read.text.size()) + " bytes, the manifest says " +
@@ -313,6 +373,16 @@ BackupContents FolderReader::read() {
     return contents;
 }
 
+BackupListing FolderReader::listing() {
+    readManifest();
+    BackupListing listing;
+    listing.ok = true;
+    for (const AmplifierEntry& entry : m_amplifiers)
+        listing.amplifiers.push_back({entry.port, entry.id});
+    for (const auto& [name, listed] : m_listed) listing.files.push_back(name);
+    return listing;
+}
+
 }  // namespace
 
 BackupReadResult readBackupFolder(FileStore& files, const std::string& dir) {
@@ -327,13 +397,26 @@ BackupReadResult readBackupFolder(FileStore& files, const std::string& dir) {
     }
 }
 
+BackupListing readBackupListing(FileStore& files, const std::string& dir) {
+    try {
+        FolderReader reader(files, dir);
+        return reader.listing();
+    } catch (const Refusal& refusal) {
+        return {false, refusal.message, {}, {}};
+    } catch (const std::exception& e) {
+        return {false, dir + ": cannot be read: " + e.what(), {}, {}};
+    }
+}
+
 RestoreSource readRestoreSource(FileStore& files, const std::string& path) {
     RestoreSource source;
     const auto read = files.readText(path);
     if (!read.ok) {
         // A folder is not a file: a backup folder is known by its manifest.
+        // One that is not a plain file is not opened: the folder's reader
+        // refuses it.
         const std::string manifest = path + "/" + std::string(kBackupManifest);
-        if (!files.readText(manifest).ok) {
+        if (!notAPlainFile(manifest) && !files.readText(manifest).ok) {
             source.error = path + ": " + read.error;
             return source;
         }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
+#include "amplifier_access.h"
 #include "device_frame.h"
 
 namespace ampdesk {
@@ -32,35 +34,56 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
         }
     };
     const int all = static_cast<int>(shownIds.size());
-    for (const int id : shownIds) {
-        if (options.stop && *options.stop) {
-            result.stopped = true;
-            break;
+    std::vector<int> toAsk = shownIds;
+    for (int round = 0; round <= options.retries && !toAsk.empty(); ++round) {
+        for (const int id : toAsk) {
+            if (options.stop && *options.stop) {
+                result.stopped = true;
+                break;
+            }
+            const auto reply =
+                line.ask(DeviceFrame::statusRequest(static_cast<std::uint8_t>(id - 1)),
+                         {DeviceFrame::kData, DeviceFrame::kCmdStatus}, options.settleMs);
+            if (round == 0) ++result.asked;
+            credit(reply.strays);
+            using Outcome = LineClient::Outcome;
+            if (reply.outcome == Outcome::LinkLost) {
+                result.linkLost = true;
+                break;
+            }
+            if (reply.outcome == Outcome::Answered) {
+                heard(id, reply.frame, false);
+            } else if (reply.outcome == Outcome::Doubled || reply.outcome == Outcome::Garbled) {
+                auto& e = found[id];
+                e.shownId = id;
+                e.verdict = CensusEntry::Verdict::PossibleDuplicate;
+                if (reply.outcome == Outcome::Doubled)
+                    e.status = StatusAnswer::fromPayload(reply.frame.Payload);
+            }
+            if (round == 0 && options.progress) options.progress(result.asked, all);
         }
-        const auto reply =
-            line.ask(DeviceFrame::statusRequest(static_cast<std::uint8_t>(id - 1)),
-                     {DeviceFrame::kData, DeviceFrame::kCmdStatus}, options.settleMs);
-        ++result.asked;
-        credit(reply.strays);
-        using Outcome = LineClient::Outcome;
-        if (reply.outcome == Outcome::LinkLost) {
-            result.linkLost = true;
-            break;
-        }
-        if (reply.outcome == Outcome::Answered) {
-            heard(id, reply.frame, false);
-        } else if (reply.outcome == Outcome::Doubled || reply.outcome == Outcome::Garbled) {
-            auto& e = found[id];
-            e.shownId = id;
-            e.verdict = CensusEntry::Verdict::PossibleDuplicate;
-            if (reply.outcome == Outcome::Doubled)
-                e.status = StatusAnswer::fromPayload(reply.frame.Payload);
-        }
-        if (options.progress) options.progress(result.asked, all);
+        if (result.linkLost || result.stopped) break;
+        // What is still on its way after the round's last request, before
+        // the silent ones are asked again.
+        credit(line.listen(line.timing().answerMs));
+        std::erase_if(toAsk, [&](int id) { return found.count(id) > 0; });
     }
-    // What is still on its way after the last request.
-    if (!result.linkLost && !result.stopped) credit(line.listen(line.timing().answerMs));
     for (auto& [id, e] : found) result.entries.push_back(e);
+    return result;
+}
+
+BackupCensus runBackupCensus(LineClient& line, const std::vector<int>& previousIds,
+                             const volatile std::sig_atomic_t* stop) {
+    CensusOptions options;
+    options.retries = AmplifierAccess::kReadRetries;
+    options.stop = stop;
+    BackupCensus result;
+    result.census = runCensus(line, *parseIdList("1-255"), options);
+    std::set<int> found;
+    for (const auto& e : result.census.entries) found.insert(e.shownId);
+    std::set<int> previous(previousIds.begin(), previousIds.end());
+    for (const int id : previous)
+        if (!found.count(id)) result.missing.push_back(id);
     return result;
 }
 

@@ -12,8 +12,10 @@
 
 namespace ampdesk {
 
-// Which IDs answer on one line: each is asked for its status once, one
-// request at a time, the next at once after an answer or the answer time.
+// Which IDs answer on one line: each is asked for its status, one request
+// at a time, the next at once after an answer or the answer time. An ID that
+// gave no answer may be asked again once all have been asked (see
+// CensusOptions::retries).
 struct CensusEntry {
     enum class Verdict {
         Answered,           // one clean answer
@@ -28,7 +30,7 @@ struct CensusEntry {
 
 struct CensusResult {
     std::vector<CensusEntry> entries;  // by ID
-    int asked = 0;                     // IDs asked before the census ended
+    int asked = 0;                     // IDs asked before the census ended (each once)
     bool linkLost = false;
     bool stopped = false;
 };
@@ -36,13 +38,28 @@ struct CensusResult {
 struct CensusOptions {
     // After an answer, the line is listened to this long for a second one.
     int settleMs = 15;
+    // The IDs that gave no answer are asked again, all in turn, this many
+    // times: an amplifier busy for a while (storing a block takes seconds)
+    // is asked again after the others, not at once.
+    int retries = 0;
     const volatile std::sig_atomic_t* stop = nullptr;
-    // Called after each ID with (asked so far, all).
+    // Called after each ID of the first round with (asked so far, all).
     std::function<void(int, int)> progress;
 };
 
 CensusResult runCensus(LineClient& line, std::vector<int> shownIds,
                        const CensusOptions& options = {});
+
+// The census behind a backup of a whole line: every ID 1..255, one that gave
+// no answer asked as often as a read asks (AmplifierAccess), and which of
+// the IDs a previous backup of the line holds it did not find.
+struct BackupCensus {
+    CensusResult census;
+    std::vector<int> missing;  // ascending
+};
+
+BackupCensus runBackupCensus(LineClient& line, const std::vector<int>& previousIds,
+                             const volatile std::sig_atomic_t* stop = nullptr);
 
 // "1-32,40" → 1..32, 40: IDs as the window shows them (1..255), ascending,
 // each once. nullopt, with why, for anything else.

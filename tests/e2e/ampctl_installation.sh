@@ -113,6 +113,13 @@ e2e_wait 10 eval '[ -n "$(amp_items 4 live)" ] && [ "$(amp_items 3 live)" = "$(a
 [ "$(amp_items 3 group | awk '{ print $2 }' | sort -u | wc -l)" -eq 20 ] ||
     e2e_fail "the groups are not all different"
 
+# A backup never replaces a folder that holds more than the previous backup:
+# another backup put inside it stays, and nothing is read.
+cp -r bk2 bk4 && cp -r bk1 bk4/com5
+run 2 backup "$net#3" --to bk4
+[ -f bk4/com5/manifest.json ] && grep -q "bk4: holds com5/" err ||
+    e2e_fail "a backup over a folder holding another: $(cat err)"
+
 # diff and set: equal, then one parameter apart.
 run 0 diff bk2/*-live.txt "$line#4"
 run 0 set "$line#4" out1.mute=on master.volume=-12.04

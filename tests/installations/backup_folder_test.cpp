@@ -254,6 +254,79 @@ TEST_F(BackupFolderTest, WhatIsNotABackupIsNeverReplaced) {
     EXPECT_TRUE(snapshot(tmp.path()) == before);
 }
 
+// A backup of COM4 into a folder that also holds what the user put there:
+// the backup is refused, naming it, and nothing of the folder changes.
+TEST_F(BackupFolderTest, WhatThePreviousBackupDoesNotListIsLeftAloneAndTheBackupRefused) {
+    const struct {
+        const char* what;
+        std::function<void()> put;
+        const char* named;
+    } cases[] = {
+        {"the backup of another line in a sub-folder",
+         [&] {
+             ASSERT_TRUE(writeBackupFolder(disk, dir + "/com5", {{recordOf("COM5", 1, 5)}}).ok);
+         },
+         "com5/"},
+        {"notes beside the backup", [&] { TempFolder::put(dir + "/notes.txt", "rack 2: left"); },
+         "notes.txt"},
+        {"a folder under a listed file's name",
+         [&] {
+             fs::remove(TempFolder::pathOf(dir + "/COM4-id3.json"));
+             fs::create_directory(TempFolder::pathOf(dir + "/COM4-id3.json"));
+             TempFolder::put(dir + "/COM4-id3.json/mine.txt", "mine");
+         },
+         "COM4-id3.json/"},
+        {"a hidden file", [&] { TempFolder::put(dir + "/.notes", "mine"); }, ".notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(TempFolder::pathOf(dir));
+        ASSERT_TRUE(writeBackupFolder(disk, dir, twoAmplifiers(1)).ok);
+        c.put();
+        const auto before = snapshot(tmp.path());
+        const auto written = writeBackupFolder(disk, dir, twoAmplifiers(9));
+        EXPECT_FALSE(written.ok);
+        EXPECT_TRUE(written.refused);
+        EXPECT_EQ(written.error.rfind(dir + ": holds " + c.named, 0), 0u) << written.error;
+        EXPECT_NE(written.error.find("left alone"), std::string::npos) << written.error;
+        EXPECT_TRUE(snapshot(tmp.path()) == before);
+        EXPECT_EQ(inspectBackupPlace(disk, dir).state, BackupPlace::State::InTheWay);
+    }
+}
+
+// What appears in the folder while the new backup is being written (the
+// user saves a note there) is not removed with the previous backup: it
+// stays, in the folder the previous backup was moved to, and the note says
+// where.
+TEST_F(BackupFolderTest, ReplacingRemovesOnlyWhatThePreviousManifestLists) {
+    ASSERT_TRUE(writeBackupFolder(disk, dir, twoAmplifiers(1)).ok);
+    // One of the previous backup's own files already gone is no obstacle.
+    fs::remove(TempFolder::pathOf(dir + "/COM4-id3.json"));
+    EXPECT_EQ(inspectBackupPlace(disk, dir).state, BackupPlace::State::Replaceable);
+
+    struct NoteWhileWriting : PlainFileStore {
+        std::string note;
+        FileWriteResult writeText(const std::string& path, const std::string& text) override {
+            if (!note.empty()) TempFolder::put(note, "written meanwhile");
+            note.clear();
+            return PlainFileStore::writeText(path, text);
+        }
+    } store;
+    store.note = dir + "/notes.txt";
+    const BackupContents second = {{recordOf("COM9", 9, 77)}};
+    const auto written = writeBackupFolder(store, dir, second);
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_TRUE(readBackupFolder(disk, dir).contents == second);
+
+    const Names beside = TempFolder::entries(tmp.path());
+    ASSERT_EQ(beside.size(), 2u);
+    const std::string kept = tmp / beside[0] == dir ? beside[1] : beside[0];
+    EXPECT_EQ(TempFolder::entries(tmp / kept), Names{"notes.txt"});
+    EXPECT_EQ(TempFolder::contentsOf(tmp / kept + "/notes.txt"), "written meanwhile");
+    EXPECT_EQ(written.note.rfind("the previous backup is left in " + (tmp / kept) + ":", 0), 0u)
+        << written.note;
+}
+
 TEST(BackupContentsTest, TheWriterRefusesWhatTheReaderWould) {
     const struct {
         const char* error;
@@ -457,6 +530,97 @@ TEST(DamagedBackupTest, EveryDamageIsRefusedNamingItsFile) {
         EXPECT_TRUE(read.contents.amplifiers.empty()) << c.what;
     }
 }
+
+// Windows opens a device for these names, with any extension: a backup
+// that names one would read the console or a port.
+TEST(DamagedBackupTest, ANameThatIsAWindowsDeviceIsRefused) {
+    const struct {
+        const char* name;
+        bool device;
+    } cases[] = {
+        {"CON", true},          {"con.txt", true},           {"NUL", true},
+        {"COM1", true},         {"lpt9.groups.txt", true},   {"AUX .json", true},
+        {"CONIN$", true},       {"COM\xC2\xB9.txt", true},   {"COM10.txt", false},
+        {"CONSOLE.txt", false}, {"COM-id1-live.txt", false}, {"NULL", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamagedBackup b;
+        const std::string old = "COM4-id3-live.txt";
+        b.files.setFile(DamagedBackup::path(c.name), *b.files.file(DamagedBackup::path(old)));
+        b.files.removeFile(DamagedBackup::path(old));
+        Json m = b.manifest();
+        m["files"][0]["name"] = c.name;
+        m["amplifiers"][0]["files"]["live"] = c.name;
+        b.setManifest(m);
+        const auto read = readBackupFolder(b.files, DamagedBackup::kDir);
+        if (c.device) {
+            EXPECT_FALSE(read.ok);
+            EXPECT_EQ(read.error, std::string("/b/manifest.json: files[0]: \"") + c.name +
+                                      "\" names a device on Windows, not a file");
+        } else {
+            EXPECT_TRUE(read.ok) << read.error;
+        }
+    }
+}
+
+#ifndef _WIN32
+// A link in a backup folder may lead anywhere (the console, whose read never
+// ends): what is not a plain file is refused before it is opened, by restore
+// too, even when what it leads to is the very file the manifest lists.
+TEST_F(BackupFolderTest, WhatIsNotAPlainFileInABackupIsRefusedUnread) {
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string&)> replace;  // the file's path
+        const char* kind;
+    } cases[] = {
+        {"a link to the same bytes elsewhere", "COM4-id3-groups.txt",
+         [&](const std::string& file) {
+             const std::string copy = tmp / "elsewhere.txt";
+             fs::copy_file(TempFolder::pathOf(file), TempFolder::pathOf(copy));
+             fs::remove(TempFolder::pathOf(file));
+             fs::create_symlink(TempFolder::pathOf(copy), TempFolder::pathOf(file));
+         },
+         "a symbolic link"},
+        {"a link to a device", "COM4-id3.json",
+         [](const std::string& file) {
+             fs::remove(TempFolder::pathOf(file));
+             fs::create_symlink("/dev/null", TempFolder::pathOf(file));
+         },
+         "a symbolic link"},
+        {"a pipe", "tcp-rack2-4001-id12-live.txt",
+         [](const std::string& file) {
+             fs::remove(TempFolder::pathOf(file));
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "a pipe"},
+        {"the manifest a link to its copy", "manifest.json",
+         [&](const std::string& file) {
+             const std::string copy = tmp / "manifest-copy.json";
+             fs::copy_file(TempFolder::pathOf(file), TempFolder::pathOf(copy));
+             fs::remove(TempFolder::pathOf(file));
+             fs::create_symlink(TempFolder::pathOf(copy), TempFolder::pathOf(file));
+         },
+         "a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tmp.path());
+        fs::create_directory(tmp.path());
+        ASSERT_TRUE(writeBackupFolder(disk, dir, twoAmplifiers()).ok);
+        c.replace(dir + "/" + c.name);
+        const std::string error =
+            dir + "/" + c.name + ": " + c.kind + ", not a plain file; it was not read";
+        const auto read = readBackupFolder(disk, dir);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error, error);
+        const auto source = readRestoreSource(disk, dir);
+        EXPECT_FALSE(source.ok);
+        EXPECT_EQ(source.error, error);
+    }
+}
+#endif
 
 TEST(RestoreSourceTest, TellsFilesAndFoldersApartWithTheSameChecks) {
     MemoryFileStore files;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "amplifier_access.h"
 #include "line_rig.h"
 
 namespace ampdesk {
@@ -80,6 +81,76 @@ TEST(Census, EndsWhenTheLineIsLostOrTheUserStops) {
         const auto r = runCensus(t.client, ids(1, 20), options);
         EXPECT_TRUE(r.stopped);
         EXPECT_EQ(r.asked, 5);
+    }
+}
+
+// The IDs the census asked, in order.
+std::vector<int> askedIds(const LineRig& t) {
+    std::vector<int> out;
+    for (const auto& bytes : t.port.writes())
+        for (int id = 1; id <= 255; ++id)
+            if (bytes == LineRig::statusOf(id).bytes()) out.push_back(id);
+    return out;
+}
+
+TEST(Census, TheSilentIdsAreAskedAgainAfterTheOthersAndTheLateOnesAreNot) {
+    LineRig t;
+    t.line.faults().lateMs = 90;  // credited while the next ID is asked
+    t.add(3);
+    t.add(4);
+    CensusOptions options;
+    options.retries = 2;
+    const auto r = runCensus(t.client, ids(1, 5), options);
+    EXPECT_EQ(seen(r),
+              (std::vector<Seen>{{3, Verdict::Answered, true}, {4, Verdict::Answered, true}}));
+    EXPECT_EQ(askedIds(t), (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 5, 1, 2, 5}));
+    EXPECT_EQ(r.asked, 5);
+}
+
+// The census behind a backup of a whole line, against what the previous
+// backup of that line held. An amplifier that is busy (storing a block, say)
+// hears nothing of its first requests.
+TEST(BackupCensus, FindsABusyAmplifierAndNamesWhatThePreviousBackupHeldAndItDidNot) {
+    struct Case {
+        const char* what;
+        std::vector<int> onLine;
+        int busyAsks;  // of ID 5, when on the line
+        std::vector<int> previous;
+        std::vector<int> found;
+        std::vector<int> missing;
+    };
+    const int reads = AmplifierAccess::kReadRetries + 1;
+    const Case cases[] = {
+        {"5 busy for one request", {3, 5}, 1, {3, 5}, {3, 5}, {}},
+        {"5 busy for all but a read's last try", {3, 5}, reads - 1, {3, 5}, {3, 5}, {}},
+        {"5 silent for as many tries as a read makes", {3, 5}, reads, {3, 5}, {3}, {5}},
+        {"5 gone from the line", {3}, 0, {3, 5}, {3}, {5}},
+        {"two gone", {4}, 0, {3, 4, 5}, {4}, {3, 5}},
+        {"a new one beside the ones before", {3, 5, 200}, 0, {3, 5}, {3, 5, 200}, {}},
+        {"no previous backup", {3}, 0, {}, {3}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineRig t;
+        for (int id : c.onLine) t.add(id);
+        int unheard = c.busyAsks;
+        t.port.setWriteObserver([&](const std::vector<std::uint8_t>& bytes) {
+            if (unheard > 0 && bytes == LineRig::statusOf(5).bytes()) {
+                --unheard;
+                return;
+            }
+            t.line.receive(bytes);
+        });
+        const auto r = runBackupCensus(t.client, c.previous);
+        std::vector<int> found;
+        for (const auto& e : r.census.entries) {
+            EXPECT_EQ(e.verdict, Verdict::Answered) << e.shownId;
+            found.push_back(e.shownId);
+        }
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(r.missing, c.missing);
+        EXPECT_EQ(r.census.asked, 255);
+        EXPECT_FALSE(r.census.linkLost || r.census.stopped);
     }
 }
 
