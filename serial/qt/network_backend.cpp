@@ -53,7 +53,10 @@ NetworkBackend::Wait NetworkBackend::waitFor(const std::function<bool()>& done, 
         const qint64 left = ms - elapsed.elapsed();
         if (left <= 0) return Wait::TimedOut;
         timer.start(static_cast<int>(left));
-        loop.exec();
+        // Not exec(): once the application has been told to quit, every
+        // exec() returns at once, and the wait would spin without handling
+        // the socket's events until its time is up.
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
 }
 
