@@ -74,6 +74,7 @@ std::optional<Failure> LineSession::open() {
                                         (system.empty() ? "" : " (" + system + ")")};
     }
     m_client = std::make_unique<LineClient>(m_scheduler, port);
+    m_client->setStopFlag(&g_stop);
     if (m_options.timeoutMs > 0) {
         auto timing = m_client->timing();
         timing.answerMs = m_options.timeoutMs;
@@ -123,8 +124,12 @@ int forEachAmplifier(Lines& lines, const std::vector<AmplifierName>& amplifiers,
     return exit;
 }
 
+bool lineFailure(AccessFailure failure) {
+    return failure == AccessFailure::LinkLost || failure == AccessFailure::LineBusy;
+}
+
 Failure accessFailure(const AmplifierName& amp, AccessFailure failure) {
-    const Exit exit = failure == AccessFailure::LinkLost ? kLineFailed : kNoAnswer;
+    const Exit exit = lineFailure(failure) ? kLineFailed : kNoAnswer;
     return {exit, amp.text() + ": " + accessFailureText(failure)};
 }
 
@@ -152,6 +157,7 @@ Exit exitFor(const TransferReport& report) {
         case AccessFailure::None:
             return report.inProgress.empty() ? kDone : kNoAnswer;
         case AccessFailure::LinkLost:
+        case AccessFailure::LineBusy:
             return kLineFailed;
         default:
             return kNoAnswer;

@@ -67,6 +67,9 @@ int runBackup(const Options& options, const std::vector<std::string>& targets,
         const auto found = ampdesk::runCensus(std::get<LineSession*>(session)->client(),
                                               *parseIdList("1-255"), census);
         if (found.linkLost) return fail({kLineFailed, line.text + ": the line was lost"});
+        if (found.lineBusy)
+            return fail(
+                {kLineFailed, line.text + ": " + accessFailureText(AccessFailure::LineBusy)});
         if (found.stopped)
             return fail({kNoAnswer, "interrupted; the previous backup is untouched"});
         for (const auto& e : found.entries) {

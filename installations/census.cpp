@@ -43,8 +43,11 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
         ++result.asked;
         credit(reply.strays);
         using Outcome = LineClient::Outcome;
-        if (reply.outcome == Outcome::LinkLost) {
-            result.linkLost = true;
+        if (reply.outcome == Outcome::LinkLost || reply.outcome == Outcome::LineBusy ||
+            reply.outcome == Outcome::Stopped) {
+            result.linkLost = reply.outcome == Outcome::LinkLost;
+            result.lineBusy = reply.outcome == Outcome::LineBusy;
+            result.stopped = reply.outcome == Outcome::Stopped;
             break;
         }
         if (reply.outcome == Outcome::Answered) {
@@ -59,7 +62,8 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
         if (options.progress) options.progress(result.asked, all);
     }
     // What is still on its way after the last request.
-    if (!result.linkLost && !result.stopped) credit(line.listen(line.timing().answerMs));
+    if (!result.linkLost && !result.lineBusy && !result.stopped)
+        credit(line.listen(line.timing().answerMs));
     for (auto& [id, e] : found) result.entries.push_back(e);
     return result;
 }
