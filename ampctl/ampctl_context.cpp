@@ -39,6 +39,8 @@ std::string openFailureText(OpenFailure failure) {
             return "the device server is serving another client";
         case OpenFailure::NoComPortOption:
             return "the device server does not let us set the line (RFC 2217 refused)";
+        case OpenFailure::Interrupted:
+            return "interrupted";
     }
     return "the line did not open";
 }
@@ -68,12 +70,21 @@ std::optional<Failure> LineSession::open() {
     if (!target)
         return Failure{kLineFailed, m_name.text + ": there is no such port on this machine"};
     auto& port = m_ports.backend();
+    m_ports.network.setStopFlag(&g_stop);
     if (!port.open(*target)) {
+        const OpenFailure why = port.lastOpenFailure();
         const std::string system = port.lastOpenError();
-        return Failure{kLineFailed, m_name.text + ": " + openFailureText(port.lastOpenFailure()) +
+        // Interrupted, as every command is when the user stops it.
+        if (why == OpenFailure::Interrupted || g_stop)
+            return Failure{kNoAnswer, m_name.text + ": interrupted"};
+        // Which part of the line a device server would not set.
+        if (why == OpenFailure::NoComPortOption && !system.empty())
+            return Failure{kLineFailed, m_name.text + ": RFC 2217: the device server " + system};
+        return Failure{kLineFailed, m_name.text + ": " + openFailureText(why) +
                                         (system.empty() ? "" : " (" + system + ")")};
     }
     m_client = std::make_unique<LineClient>(m_scheduler, port);
+    m_client->setStopFlag(&g_stop);
     if (m_options.timeoutMs > 0) {
         auto timing = m_client->timing();
         timing.answerMs = m_options.timeoutMs;
@@ -123,8 +134,12 @@ int forEachAmplifier(Lines& lines, const std::vector<AmplifierName>& amplifiers,
     return exit;
 }
 
+bool lineFailure(AccessFailure failure) {
+    return failure == AccessFailure::LinkLost || failure == AccessFailure::LineBusy;
+}
+
 Failure accessFailure(const AmplifierName& amp, AccessFailure failure) {
-    const Exit exit = failure == AccessFailure::LinkLost ? kLineFailed : kNoAnswer;
+    const Exit exit = lineFailure(failure) ? kLineFailed : kNoAnswer;
     return {exit, amp.text() + ": " + accessFailureText(failure)};
 }
 
@@ -152,6 +167,7 @@ Exit exitFor(const TransferReport& report) {
         case AccessFailure::None:
             return report.inProgress.empty() ? kDone : kNoAnswer;
         case AccessFailure::LinkLost:
+        case AccessFailure::LineBusy:
             return kLineFailed;
         default:
             return kNoAnswer;

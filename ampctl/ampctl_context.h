@@ -39,7 +39,9 @@ struct Options {
     bool verbose = false;
 };
 
-// Set by Ctrl+C: a sequence stops after the exchange in progress.
+// Set by Ctrl+C and SIGTERM: an exchange or an opening under way ends at
+// once (a block write first puts its payload on the line), and nothing
+// further is sent.
 extern volatile std::sig_atomic_t g_stop;
 void catchInterrupts();
 
@@ -93,6 +95,8 @@ int forEachAmplifier(Lines& lines, const std::vector<AmplifierName>& amplifiers,
 
 // Messages for the user on standard error, one line each.
 void tell(const std::string& message);
+// A failure of the line rather than of an amplifier (exit 3).
+bool lineFailure(AccessFailure failure);
 // The exit status and message for an amplifier that failed.
 Failure accessFailure(const AmplifierName& amp, AccessFailure failure);
 // The report of a sequence of writes for the user: what was written, what

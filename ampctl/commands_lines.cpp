@@ -75,8 +75,11 @@ int runCensus(const Options& options, const std::vector<std::string>& lineTexts,
             document.push_back(entry);
             continue;
         }
-        if (r.census.linkLost) {
-            tell(line + ": the line was lost after " + std::to_string(r.census.asked) + " IDs");
+        if (r.census.linkLost || r.census.lineBusy) {
+            tell(line + ": " +
+                 accessFailureText(r.census.linkLost ? AccessFailure::LinkLost
+                                                     : AccessFailure::LineBusy) +
+                 " after " + std::to_string(r.census.asked) + " IDs");
             exit = kLineFailed;
         }
         json amplifiers = json::array();
@@ -102,7 +105,7 @@ int runCensus(const Options& options, const std::vector<std::string>& lineTexts,
         }
         entry["asked"] = r.census.asked;
         entry["amplifiers"] = amplifiers;
-        entry["complete"] = !r.census.linkLost && !r.census.stopped;
+        entry["complete"] = !r.census.linkLost && !r.census.lineBusy && !r.census.stopped;
         document.push_back(entry);
     }
     if (options.json) printJson({{"lines", document}});

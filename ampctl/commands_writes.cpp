@@ -92,6 +92,9 @@ int runBackup(const Options& options, const std::vector<std::string>& targets,
             runBackupCensus(std::get<LineSession*>(session)->client(), previousIds, &g_stop);
         const auto& found = backupCensus.census;
         if (found.linkLost) return fail({kLineFailed, line.text + ": the line was lost"});
+        if (found.lineBusy)
+            return fail(
+                {kLineFailed, line.text + ": " + accessFailureText(AccessFailure::LineBusy)});
         if (found.stopped)
             return fail({kNoAnswer, "interrupted; the previous backup is untouched"});
         for (const auto& e : found.entries) {

@@ -138,6 +138,7 @@ const std::string* openFailureText(OpenFailure failure, Edition edition) {
             return &devicesText(DevicesText::NetworkNoComPort, edition);
         case OpenFailure::None:
         case OpenFailure::NoDevice:
+        case OpenFailure::Interrupted:
             break;
     }
     return nullptr;

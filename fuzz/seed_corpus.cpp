@@ -266,6 +266,124 @@ void telnetSeeds(const fs::path& dir) {
     writeLinkSeeds(dir, seeds);
 }
 
+// The line client's inputs (fuzz_line_client.cpp): a far end that does not
+// stop, in the ways a device server or a second talker keeps a line busy.
+struct LineSeed {
+    const char* name;
+    std::uint8_t answerMs;  // less one
+    std::uint8_t line;
+    std::uint8_t script;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> pieces;  // length, ms before
+    std::array<std::uint8_t, 6> steps;
+    Bytes bytes;
+};
+
+void lineClientSeeds(const fs::path& dir) {
+    enum : std::uint8_t { kAmp = 0x01, kPieces = 0x02, kLate = 0x04 };
+    // Steps: an op (0 status, 1 block in use, 2 stored group, 3 listen or
+    // pause), unanswered tries in bits 2-3, the settle in bits 4-7 (x 4 ms).
+    constexpr std::uint8_t kStatus = 0x40, kBlock = 0x41, kGroup7 = 0x62, kRetried = 0x4C;
+    constexpr std::uint8_t kListen = 0x7F & ~0x08, kPause = 0x2B;
+    auto loop = [](std::size_t pieces, std::size_t to) {
+        return static_cast<std::uint8_t>(pieces | (to << 3));
+    };
+    VirtualAmplifier other(5);
+    const Bytes otherBlock = other.blockAnswer().bytes();
+    Bytes flood;
+    for (int i = 0; i < 10; ++i) flood = flood + other.statusAnswer().bytes();
+    Bytes broken = otherBlock;
+    broken[broken.size() - 2] ^= 0xFF;
+    const Bytes noise{0x00, 0x13, 0xA5, 0xA5, 0x17, 0xA5, 0xA5, 0xA5, 0x02, 0x52};
+
+    const std::vector<LineSeed> seeds = {
+        {"clean", 39, kAmp, 0, {}, {kStatus, kBlock, kGroup7, kListen, kStatus, kStatus}, {}},
+        // The far end's first piece (nothing, 45 ms on) lets the first answer through.
+        {"answer-then-a-byte-every-10-ms",
+         39,
+         kAmp,
+         loop(2, 1),
+         {{0, 45}, {1, 10}},
+         {kStatus, kStatus, kBlock, kListen, kStatus, kStatus},
+         {0x00}},
+        {"answer-then-frames-one-behind-the-other",
+         39,
+         kAmp,
+         loop(2, 1),
+         {{0, 45}, {1, 1}},
+         {kStatus, kBlock, kListen, kStatus, kGroup7, kStatus},
+         otherBlock},
+        {"a-flood-of-whole-frames",
+         39,
+         kAmp,
+         loop(2, 0),
+         {{255, 1}, {77, 1}},
+         {kStatus, kBlock, kListen, kStatus, kGroup7, kStatus},
+         otherBlock},
+        {"broken-frames-cut-across-batches",
+         39,
+         0,
+         loop(1, 0),
+         {{200, 1}},
+         {kStatus, kBlock, kStatus, kListen, kStatus, kStatus},
+         broken},
+        {"a-frame-trickling-in",
+         39,
+         kAmp,
+         loop(1, 0),
+         {{1, 100}},
+         {kStatus, kListen, kStatus, kBlock, kStatus, kStatus},
+         otherBlock},
+        {"flood",
+         39,
+         kAmp,
+         loop(1, 0),
+         {{200, 1}},
+         {kStatus, kListen, kBlock, kStatus, kStatus, kStatus},
+         flood},
+        {"noise-bursts",
+         39,
+         kAmp,
+         loop(3, 1),
+         {{10, 5}, {3, 40}, {7, 200}},
+         {kStatus, kRetried, kBlock, kPause, kStatus, kListen},
+         noise},
+        {"answers-in-pieces",
+         39,
+         kAmp | kPieces,
+         0,
+         {},
+         {kStatus, kStatus, kBlock, kListen, kStatus, kStatus},
+         {}},
+        {"late-answers-retried",
+         39,
+         kAmp | kLate,
+         0,
+         {},
+         {kStatus, kRetried, kRetried, kListen, kBlock, kStatus},
+         {}},
+        {"ctrl-c-on-a-busy-line",
+         39,
+         kAmp | (5 << 3),
+         loop(1, 0),
+         {{1, 10}},
+         {kStatus, kStatus, kBlock, kListen, kStatus, kStatus},
+         {0x00}},
+        {"before-the-first-step",
+         39,
+         kAmp,
+         loop(2, 0) | 0x40,
+         {{255, 1}, {77, 1}},
+         {kStatus, kStatus, kListen, kStatus, kStatus, kStatus},
+         otherBlock},
+    };
+    for (const auto& s : seeds) {
+        Bytes input{s.answerMs, s.line, s.script};
+        for (const auto& [length, ms] : s.pieces) input = input + Bytes{length, ms};
+        input.insert(input.end(), s.steps.begin(), s.steps.end());
+        write(dir / (std::string("seed-") + s.name), input + s.bytes);
+    }
+}
+
 std::string lowerCase(std::string text) {
     for (auto& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -415,7 +533,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)(const fs::path&)> targets[] = {
         {"fuzz_link_dispatch", linkSeeds},       {"fuzz_telnet_dispatch", telnetSeeds},
         {"fuzz_single_group_file", singleSeeds}, {"fuzz_eight_group_file", eightSeeds},
-        {"fuzz_backup_reader", backupSeeds},
+        {"fuzz_backup_reader", backupSeeds},     {"fuzz_line_client", lineClientSeeds},
     };
     try {
         for (const auto& [name, make] : targets) {

@@ -16,6 +16,10 @@ AccessFailure failureOf(LineClient::Outcome outcome) {
             return AccessFailure::Doubled;
         case LineClient::Outcome::LinkLost:
             return AccessFailure::LinkLost;
+        case LineClient::Outcome::LineBusy:
+            return AccessFailure::LineBusy;
+        case LineClient::Outcome::Stopped:
+            return AccessFailure::Stopped;
     }
     return AccessFailure::Garbled;
 }
@@ -77,7 +81,7 @@ std::optional<DeviceFrame> AmplifierAccess::liveBlockWithin(int ms) {
     for (;;) {
         auto frame = liveBlock();
         if (frame || m_failure == AccessFailure::LinkLost || m_failure == AccessFailure::Stopped ||
-            m_failure == AccessFailure::Doubled ||
+            m_failure == AccessFailure::Doubled || m_failure == AccessFailure::LineBusy ||
             m_line.now() - from >= static_cast<std::uint32_t>(ms))
             return frame;
         m_line.pause(kStoreRetryPauseMs);
@@ -182,6 +186,8 @@ const char* accessFailureText(AccessFailure failure) {
             return "two answers to one request (a duplicate ID?)";
         case AccessFailure::LinkLost:
             return "the line was lost";
+        case AccessFailure::LineBusy:
+            return "the line stays busy (bytes keep coming: noise, or something else talking)";
         case AccessFailure::Stopped:
             return "interrupted";
     }

@@ -21,6 +21,7 @@ enum class AccessFailure {
     Garbled,   // only noise or broken frames came back
     Doubled,   // two answers to one request: two amplifiers with one ID
     LinkLost,  // the port or the connection failed
+    LineBusy,  // the line never went quiet: noise or frames without end
     Stopped,   // the user interrupted
 };
 

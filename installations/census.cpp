@@ -47,8 +47,11 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
             if (round == 0) ++result.asked;
             credit(reply.strays);
             using Outcome = LineClient::Outcome;
-            if (reply.outcome == Outcome::LinkLost) {
-                result.linkLost = true;
+            if (reply.outcome == Outcome::LinkLost || reply.outcome == Outcome::LineBusy ||
+                reply.outcome == Outcome::Stopped) {
+                result.linkLost = reply.outcome == Outcome::LinkLost;
+                result.lineBusy = reply.outcome == Outcome::LineBusy;
+                result.stopped = reply.outcome == Outcome::Stopped;
                 break;
             }
             if (reply.outcome == Outcome::Answered) {
@@ -62,7 +65,7 @@ CensusResult runCensus(LineClient& line, std::vector<int> shownIds, const Census
             }
             if (round == 0 && options.progress) options.progress(result.asked, all);
         }
-        if (result.linkLost || result.stopped) break;
+        if (result.linkLost || result.lineBusy || result.stopped) break;
         // What is still on its way after the round's last request, before
         // the silent ones are asked again.
         credit(line.listen(line.timing().answerMs));

@@ -32,6 +32,7 @@ struct CensusResult {
     std::vector<CensusEntry> entries;  // by ID
     int asked = 0;                     // IDs asked before the census ended (each once)
     bool linkLost = false;
+    bool lineBusy = false;  // the line never went quiet for an answer
     bool stopped = false;
 };
 

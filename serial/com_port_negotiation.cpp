@@ -43,20 +43,77 @@ std::vector<std::uint8_t> ComPortNegotiation::start() {
     return out;
 }
 
-std::vector<std::uint8_t> ComPortNegotiation::lineSettings() const {
+std::vector<std::uint8_t> ComPortNegotiation::settingValue(std::uint8_t command) {
+    switch (command) {
+        case kSetBaudRate:
+            return {static_cast<std::uint8_t>(kBaudRate >> 24),
+                    static_cast<std::uint8_t>(kBaudRate >> 16),
+                    static_cast<std::uint8_t>(kBaudRate >> 8),
+                    static_cast<std::uint8_t>(kBaudRate)};
+        case kSetDataSize:
+            return {kDataBits};
+        case kSetParity:
+            return {kParityNone};
+        case kSetStopSize:
+            return {kOneStopBit};
+        case kSetControl:
+            return {kNoFlowControl};
+    }
+    return {};
+}
+
+std::vector<std::uint8_t> ComPortNegotiation::lineSettings() {
     std::vector<std::uint8_t> out;
-    auto add = [&out](std::uint8_t command, std::initializer_list<std::uint8_t> value) {
-        const auto bytes = comPortCommand(command, std::span(value.begin(), value.size()));
+    for (std::uint8_t command = kSetBaudRate; command <= kSetControl; ++command) {
+        const auto bytes = comPortCommand(command, settingValue(command));
         out.insert(out.end(), bytes.begin(), bytes.end());
-    };
-    add(kSetBaudRate,
-        {static_cast<std::uint8_t>(kBaudRate >> 24), static_cast<std::uint8_t>(kBaudRate >> 16),
-         static_cast<std::uint8_t>(kBaudRate >> 8), static_cast<std::uint8_t>(kBaudRate)});
-    add(kSetDataSize, {kDataBits});
-    add(kSetParity, {kParityNone});
-    add(kSetStopSize, {kOneStopBit});
-    add(kSetControl, {kNoFlowControl});
+    }
+    m_settingsSent = true;
+    m_settingAnswers = {};
     return out;
+}
+
+// The server's answer to one of our commands is the command's code + 100
+// with the value now in force. Only the first answer to each setting is
+// the one to the line settings: later ones answer the port's controls.
+void ComPortNegotiation::takeComPortAnswer(const std::vector<std::uint8_t>& payload) {
+    if (!m_settingsSent || payload.empty() || payload[0] < 100 + kSetBaudRate ||
+        payload[0] > 100 + kSetControl)
+        return;
+    auto& answer = m_settingAnswers[static_cast<std::size_t>(payload[0] - 100 - kSetBaudRate)];
+    if (!answer) answer.emplace(payload.begin() + 1, payload.end());
+}
+
+std::pair<ComPortNegotiation::LineState, std::string> ComPortNegotiation::trouble() const {
+    static const char* const kWords[kSettings] = {"9600 baud", "8 data bits", "no parity",
+                                                  "one stop bit", "no flow control"};
+    if (m_comPortRefused) return {LineState::Refused, "refused the COM port option"};
+    if (m_binaryRefused) return {LineState::Refused, "refused binary mode"};
+    std::string missing;
+    for (std::size_t i = 0; i < kSettings; ++i) {
+        const auto& answer = m_settingAnswers[i];
+        const auto command = static_cast<std::uint8_t>(kSetBaudRate + i);
+        if (!answer) {
+            if (missing.empty()) missing = std::string("did not confirm ") + kWords[i];
+            continue;
+        }
+        if (*answer == settingValue(command)) continue;
+        std::string value;
+        if (command == kSetBaudRate && answer->size() == 4) {
+            std::uint32_t baud = 0;
+            for (const auto b : *answer) baud = (baud << 8) | b;
+            value = std::to_string(baud);
+        } else {
+            for (const auto b : *answer) value += (value.empty() ? "" : " ") + std::to_string(b);
+        }
+        return {LineState::Refused, std::string("refused ") + kWords[i] + " (it answered " +
+                                        (value.empty() ? "nothing" : value) + ")"};
+    }
+    if (!comPortAccepted()) return {LineState::Pending, "did not take the COM port option"};
+    if (!m_ours[kBinary] || !m_theirs[kBinary])
+        return {LineState::Pending, "did not confirm binary mode"};
+    if (!missing.empty()) return {LineState::Pending, missing};
+    return {LineState::Set, {}};
 }
 
 void ComPortNegotiation::receive(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& data,
@@ -93,6 +150,7 @@ void ComPortNegotiation::answer(const TelnetCommand& command, std::vector<std::u
             if (m_oursAsked[option]) {
                 m_oursAsked[option] = false;
                 if (option == kComPort) m_comPortRefused = true;
+                if (option == kBinary) m_binaryRefused = true;
             }
             break;
         case WILL:
@@ -111,11 +169,15 @@ void ComPortNegotiation::answer(const TelnetCommand& command, std::vector<std::u
                 m_theirs[option] = false;
                 put(reply, DONT, option);
             }
+            if (m_theirsAsked[option] && option == kBinary) m_binaryRefused = true;
             m_theirsAsked[option] = false;
             break;
+        case SB:
+            if (option == kComPort) takeComPortAnswer(command.payload);
+            break;
         default:
-            // The server's answers to the line settings, notifications and
-            // anything else carry nothing the program waits for.
+            // Notifications and anything else carry nothing the program
+            // waits for.
             break;
     }
 }

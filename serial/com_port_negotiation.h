@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "telnet_stream.h"
@@ -37,6 +40,18 @@ public:
     // The server answered our offer of the COM port option with a refusal.
     bool comPortRefused() const { return m_comPortRefused; }
 
+    // Where the server stands on the line this program needs: binary mode
+    // both ways and each of the line settings (9600 baud, 8 data bits, no
+    // parity, one stop bit, no flow control) confirmed by its answer with
+    // the value asked. Refused once it says no to any of them or answers
+    // a setting with another value; Pending while answers are missing.
+    enum class LineState { Pending, Set, Refused };
+    LineState lineState() const { return trouble().first; }
+    // What was refused, or (while Pending) the first thing not confirmed,
+    // in words: "refused 9600 baud (it answered 19200)", "refused binary
+    // mode", "did not confirm 8 data bits"; empty once the line is set.
+    std::string lineTrouble() const { return trouble().second; }
+
     // The RFC 2217 commands (client to server; the server answers with +100).
     static constexpr std::uint8_t kSetBaudRate = 1;
     static constexpr std::uint8_t kSetDataSize = 2;
@@ -60,8 +75,13 @@ public:
                                                     std::span<const std::uint8_t> value);
 
 private:
+    static constexpr std::size_t kSettings = 5;  // kSetBaudRate .. kSetControl
+
     void answer(const TelnetCommand& command, std::vector<std::uint8_t>& reply);
-    std::vector<std::uint8_t> lineSettings() const;
+    void takeComPortAnswer(const std::vector<std::uint8_t>& payload);
+    static std::vector<std::uint8_t> settingValue(std::uint8_t command);
+    std::vector<std::uint8_t> lineSettings();
+    std::pair<LineState, std::string> trouble() const;
 
     TelnetDecoder m_decoder;
     // Per option: enabled on our side (we WILL) and on theirs (they WILL),
@@ -74,6 +94,10 @@ private:
     std::array<bool, 256> m_refusedOurs{};
     std::array<bool, 256> m_refusedTheirs{};
     bool m_comPortRefused = false;
+    bool m_binaryRefused = false;
+    // The line settings sent, and the server's first answer to each.
+    bool m_settingsSent = false;
+    std::array<std::optional<std::vector<std::uint8_t>>, kSettings> m_settingAnswers{};
 };
 
 }  // namespace ampdesk

@@ -23,6 +23,14 @@ OpenFailure afterComPortOffer(Wait wait, const ComPortNegotiation& telnet) {
     return OpenFailure::None;
 }
 
+OpenFailure afterLineSettings(Wait wait, const ComPortNegotiation& telnet) {
+    if (wait == Wait::Failed) return OpenFailure::InUse;
+    // Unanswered is as good as refused: the line may not be as asked.
+    if (wait == Wait::TimedOut || telnet.lineState() != ComPortNegotiation::LineState::Set)
+        return OpenFailure::NoComPortOption;
+    return OpenFailure::None;
+}
+
 OpenFailure afterSettle(Wait wait) {
     // A server busy with another client accepts and closes at once.
     return wait == Wait::Failed ? OpenFailure::InUse : OpenFailure::None;

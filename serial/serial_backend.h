@@ -11,14 +11,15 @@ namespace ampdesk {
 // Why the last open failed, for a message that says more than "no port".
 enum class OpenFailure {
     None,
-    NoDevice,        // missing, busy or refusing 9600 8N1 (a serial port says no more)
-    BadAddress,      // a network address that does not parse
-    HostNotFound,    // the name does not resolve
-    Refused,         // nothing listens at the address
-    Unreachable,     // no route to the host
-    TimedOut,        // no answer within the connect time-out
-    InUse,           // the device server closed at once: it serves another client
-    NoComPortOption  // the server refused to let us set the line (RFC 2217)
+    NoDevice,         // missing, busy or refusing 9600 8N1 (a serial port says no more)
+    BadAddress,       // a network address that does not parse
+    HostNotFound,     // the name does not resolve
+    Refused,          // nothing listens at the address
+    Unreachable,      // no route to the host
+    TimedOut,         // no answer within the connect time-out
+    InUse,            // the device server closed at once: it serves another client
+    NoComPortOption,  // the server refused to set the line as asked (RFC 2217)
+    Interrupted       // the opening was given up at the user's request (Ctrl+C)
 };
 
 // The operating-system side of the serial link: one port, opened by device

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <asio/connect.hpp>
-#include <asio/write.hpp>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace ampdesk {
@@ -26,19 +27,30 @@ OpenFailure failureOf(const std::error_code& error) {
 
 }  // namespace
 
-AsioNetworkBackend::AsioNetworkBackend(AsioScheduler& scheduler)
-    : m_scheduler(scheduler), m_resolver(scheduler.context()) {}
+std::error_code AsioNetworkBackend::systemResolve(const std::string& host,
+                                                  const std::string& service,
+                                                  std::vector<asio::ip::tcp::endpoint>& found) {
+    asio::io_context context;
+    asio::ip::tcp::resolver resolver(context);
+    std::error_code error;
+    for (const auto& entry : resolver.resolve(host, service, error))
+        found.push_back(entry.endpoint());
+    return error;
+}
+
+AsioNetworkBackend::AsioNetworkBackend(AsioScheduler& scheduler) : m_scheduler(scheduler) {}
 
 AsioNetworkBackend::~AsioNetworkBackend() {
     m_onReadable = {};
     m_onFailure = {};
     close();
-    m_resolver.cancel();
 }
 
-// Handles events until done() holds, the connection fails or the time is up.
+// Handles events until done() holds, the connection fails, the user stops
+// or the time is up (a stop shows as Failed; the caller asks stopRequested).
 AsioNetworkBackend::Wait AsioNetworkBackend::waitFor(const std::function<bool()>& done, int ms) {
-    const bool ended = m_scheduler.waitUntil([&] { return done() || m_peerClosed; }, ms);
+    const bool ended =
+        m_scheduler.waitUntil([&] { return done() || m_peerClosed || stopRequested(); }, ms);
     if (done()) return Wait::Done;
     return ended ? Wait::Failed : Wait::TimedOut;
 }
@@ -54,60 +66,110 @@ bool AsioNetworkBackend::open(const std::string& address) {
     m_scheme = target->scheme;
     m_telnet = ComPortNegotiation();
     m_input.clear();
+    m_output.clear();
     m_peerClosed = false;
     m_holding = false;
     m_reading = false;
+    m_waitingToWrite = false;
+    m_outputOverflowed = false;
     m_failure = OpenFailure::None;
+    m_openError.clear();
     ++m_session;
     m_socket.emplace(m_scheduler.context());
 
-    // The resolve and the connect share the time-out. Their outcome lives
-    // apart from the backend: a late completion after a time-out finds it
-    // still there.
+    // The look-up and the connect share the time-out. The look-up runs on a
+    // thread of its own with its outcome apart from the backend: one that
+    // takes longer than the time-out (a name server that does not answer)
+    // is left to end by itself, and nothing here waits for it.
+    struct Lookup {
+        std::mutex mutex;
+        bool finished = false;
+        std::error_code error;
+        std::vector<asio::ip::tcp::endpoint> found;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, resolve = m_resolve, host = target->host,
+                 service = std::to_string(target->port)] {
+        std::vector<asio::ip::tcp::endpoint> found;
+        const auto error = resolve(host, service, found);
+        std::lock_guard lock(lookup->mutex);
+        lookup->error = error;
+        lookup->found = std::move(found);
+        lookup->finished = true;
+    }).detach();
+    const std::uint32_t begun = m_scheduler.tickCount();
+    auto timeLeft = [&] {
+        const auto spent = static_cast<int>(m_scheduler.tickCount() - begun);
+        return std::max(m_connectTimeoutMs - spent, 0);
+    };
+    auto looked = [&] {
+        std::lock_guard lock(lookup->mutex);
+        return lookup->finished;
+    };
+    const bool found =
+        m_scheduler.waitUntil([&] { return looked() || stopRequested(); }, m_connectTimeoutMs) &&
+        looked();
+    if (stopRequested()) return fail(OpenFailure::Interrupted);
+    if (!found) return fail(OpenFailure::TimedOut);
+    std::vector<asio::ip::tcp::endpoint> endpoints;
+    {
+        std::lock_guard lock(lookup->mutex);
+        if (lookup->error) return fail(failureOf(lookup->error));
+        endpoints = lookup->found;
+    }
+
+    // A late completion after a time-out finds its outcome still there.
     struct Attempt {
         bool finished = false;
         std::error_code error;
     };
     auto attempt = std::make_shared<Attempt>();
-    auto* socket = &*m_socket;
-    m_resolver.async_resolve(
-        target->host, std::to_string(target->port),
-        [attempt, socket, token = std::weak_ptr<int>(m_alive), session = m_session, this](
-            const std::error_code& error, asio::ip::tcp::resolver::results_type endpoints) {
-            if (token.expired() || session != m_session || attempt->finished) return;
-            if (error) {
-                attempt->finished = true;
-                attempt->error = error;
-                return;
-            }
-            asio::async_connect(*socket, endpoints,
-                                [attempt](const std::error_code& error, const auto&) {
-                                    attempt->finished = true;
-                                    attempt->error = error;
-                                });
-        });
+    asio::async_connect(*m_socket, endpoints, [attempt](const std::error_code& error, const auto&) {
+        attempt->finished = true;
+        attempt->error = error;
+    });
     const bool finished =
-        m_scheduler.waitUntil([&] { return attempt->finished; }, m_connectTimeoutMs);
+        m_scheduler.waitUntil([&] { return attempt->finished || stopRequested(); }, timeLeft());
+    if (stopRequested()) return fail(OpenFailure::Interrupted);
     const Wait connected = !finished ? Wait::TimedOut : attempt->error ? Wait::Failed : Wait::Done;
     if (auto why = network_open::afterConnect(connected, failureOf(attempt->error));
         why != OpenFailure::None)
         return fail(why);
     std::error_code ignored;
     m_socket->set_option(asio::ip::tcp::no_delay(true), ignored);
+    // What is sent never blocks the program (flush).
+    m_socket->non_blocking(true, ignored);
     startRead();
 
+    // A server that stops reading during the opening does not answer it.
+    auto failOpening = [this](OpenFailure why) {
+        if (stopRequested()) return fail(OpenFailure::Interrupted);
+        if (m_outputOverflowed) {
+            m_openError = "it does not read what is sent to it";
+            return fail(OpenFailure::TimedOut);
+        }
+        if (why == OpenFailure::NoComPortOption) m_openError = m_telnet.lineTrouble();
+        return fail(why);
+    };
     if (m_scheme == NetworkScheme::Rfc2217) {
         sendRaw(m_telnet.start());
         const auto answered =
             waitFor([this] { return network_open::comPortAnswered(m_telnet); }, m_connectTimeoutMs);
         if (auto why = network_open::afterComPortOffer(answered, m_telnet);
-            why != OpenFailure::None)
-            return fail(why);
+            why != OpenFailure::None || stopRequested())
+            return failOpening(why);
+        // The line as the amplifiers need it, or a failure that says which
+        // part of it the server would not set.
+        const auto settled =
+            waitFor([this] { return network_open::lineAnswered(m_telnet); }, m_connectTimeoutMs);
+        if (auto why = network_open::afterLineSettings(settled, m_telnet);
+            why != OpenFailure::None || stopRequested())
+            return failOpening(why);
     }
     if (auto why =
             network_open::afterSettle(waitFor([] { return false; }, network_open::kSettleMs));
-        why != OpenFailure::None)
-        return fail(why);
+        why != OpenFailure::None || stopRequested())
+        return failOpening(why);
     // Whatever came before the port was ours (a banner, line noise) is not
     // the amplifiers' answer to anything.
     m_input.clear();
@@ -118,11 +180,12 @@ bool AsioNetworkBackend::open(const std::string& address) {
 bool AsioNetworkBackend::fail(OpenFailure why) {
     m_failure = why;
     ++m_session;
-    m_resolver.cancel();
     std::error_code ignored;
     m_socket->close(ignored);
     m_socket.reset();
     m_input.clear();
+    m_output.clear();
+    m_waitingToWrite = false;
     return false;
 }
 
@@ -132,14 +195,18 @@ void AsioNetworkBackend::close() {
     m_open = false;
     m_holding = false;
     m_reading = false;
+    m_waitingToWrite = false;
     ++m_session;
     // Closed in order (what was written goes out, then the end), so that the
-    // server frees its port for the next client.
+    // server frees its port for the next client; what it does not take now
+    // is not waited for.
     std::error_code ignored;
+    if (!m_output.empty() && !m_peerClosed) m_socket->write_some(asio::buffer(m_output), ignored);
     m_socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     m_socket->close(ignored);
     m_socket.reset();
     m_input.clear();
+    m_output.clear();
     m_closing = false;
 }
 
@@ -201,10 +268,47 @@ void AsioNetworkBackend::takeWaiting() {
 }
 
 bool AsioNetworkBackend::sendRaw(const std::vector<std::uint8_t>& bytes) {
-    if (!m_socket || bytes.empty()) return true;
-    std::error_code error;
-    asio::write(*m_socket, asio::buffer(bytes), error);
-    return !error;
+    if (!m_socket || m_peerClosed) return false;
+    if (bytes.empty()) return true;
+    // A server that does not read (and floods us with requests that want
+    // an answer, say) must not hold the program: past the bound, the line
+    // has failed.
+    if (m_output.size() + bytes.size() > kMaxQueuedOutput) {
+        m_outputOverflowed = true;
+        lost();
+        return false;
+    }
+    m_output.insert(m_output.end(), bytes.begin(), bytes.end());
+    flush();
+    return !m_peerClosed;
+}
+
+void AsioNetworkBackend::flush() {
+    while (!m_waitingToWrite && !m_output.empty() && m_socket && !m_peerClosed) {
+        std::error_code error;
+        const std::size_t n = m_socket->write_some(asio::buffer(m_output), error);
+        m_output.erase(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(n));
+        if (error == asio::error::would_block || error == asio::error::try_again) {
+            m_waitingToWrite = true;
+            m_socket->async_wait(asio::ip::tcp::socket::wait_write,
+                                 [this, token = std::weak_ptr<int>(m_alive),
+                                  session = m_session](const std::error_code& error) {
+                                     if (token.expired() || session != m_session) return;
+                                     m_waitingToWrite = false;
+                                     // An abort is a hold that began (it cancels what waits).
+                                     if (error && error != asio::error::operation_aborted) {
+                                         lost();
+                                         return;
+                                     }
+                                     flush();
+                                 });
+            return;
+        }
+        if (error) {
+            lost();
+            return;
+        }
+    }
 }
 
 std::optional<std::size_t> AsioNetworkBackend::bytesWaiting() {

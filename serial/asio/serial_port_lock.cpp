@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -93,10 +94,19 @@ bool holderAlive(const std::string& path, struct stat& seen) {
     return program.empty() || programNameOf(std::to_string(pid)) == program;
 }
 
+// The device a path names: a link (/dev/serial/by-id/..., a udev alias)
+// and the device it leads to are one port and take one lock. A path that
+// does not resolve is named as given.
+std::string deviceOf(const std::string& devicePath) {
+    std::array<char, PATH_MAX> resolved{};
+    if (::realpath(devicePath.c_str(), resolved.data()) == nullptr) return devicePath;
+    return resolved.data();
+}
+
 }  // namespace
 
 std::string SerialPortLock::lockFileFor(const std::string& devicePath) {
-    std::string name = devicePath;
+    std::string name = deviceOf(devicePath);
     if (name.rfind("/dev/", 0) == 0) name.erase(0, 5);
     for (char& c : name)
         if (c == '/') c = '_';

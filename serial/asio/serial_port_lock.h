@@ -20,7 +20,8 @@ public:
     SerialPortLock& operator=(const SerialPortLock&) = delete;
 
     // The lock file for a device path: "/dev/pts/3" -> "/var/lock/LCK..pts_3";
-    // empty when no lock directory can be used.
+    // a link is named after the device it leads to ("/dev/serial/by-id/x"
+    // -> "LCK..ttyUSB0"); empty when no lock directory can be used.
     static std::string lockFileFor(const std::string& devicePath);
 
     // False when someone alive holds the device or no lock can be made.

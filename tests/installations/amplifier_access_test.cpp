@@ -150,5 +150,19 @@ TEST_F(AmplifierAccessTest, AStopRequestEndsBeforeTheNextExchange) {
     EXPECT_TRUE(port.writes().empty());
 }
 
+// Ctrl+C while a block is written (here in the pause between its header and
+// its payload): the payload still goes out whole, then nothing more.
+TEST_F(AmplifierAccessTest, AStopInsideABlockWriteWaitsForItsPayloadThenStops) {
+    volatile std::sig_atomic_t stop = 0;
+    access.setStopFlag(&stop);
+    client.setStopFlag(&stop);
+    clock.callAfter(AmplifierAccess::kLiveHeaderPauseMs / 2, [&stop] { stop = 1; });
+    EXPECT_TRUE(access.writeLiveBlock(test::patternedBlock(41, 7)));
+    EXPECT_EQ(amp.liveBlock(), test::patternedBlock(41, 7));
+    EXPECT_FALSE(access.liveBlock());
+    EXPECT_EQ(access.failure(), AccessFailure::Stopped);
+    EXPECT_EQ(port.writes().size(), 2u) << "the header and the payload, and no read-back";
+}
+
 }  // namespace
 }  // namespace ampdesk

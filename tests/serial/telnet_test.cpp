@@ -166,6 +166,59 @@ TEST(ComPortNegotiation, ARefusedComPortOptionIsReported) {
     }
 }
 
+// The server's answers to binary mode and the line settings: the line is set
+// only once each has been taken or confirmed with the value asked; a refusal
+// or another value says which, and so does the first answer still missing.
+TEST(ComPortNegotiation, TheLineIsSetOnlyWhenEveryAnswerSaysSo) {
+    using State = ComPortNegotiation::LineState;
+    auto answer = [](std::uint8_t command, const Bytes& value) {
+        return ComPortNegotiation::comPortCommand(static_cast<std::uint8_t>(command + 100), value);
+    };
+    const Bytes binary = cat({cmd(DO, kBinary), cmd(WILL, kBinary)});
+    const Bytes confirmed = cat({answer(1, {0x00, 0x00, 0x25, 0x80}), answer(2, {8}),
+                                 answer(3, {1}), answer(4, {1}), answer(5, {1})});
+    struct Case {
+        const char* name;
+        Bytes fromServer;
+        State state;
+        std::string trouble;
+    };
+    const std::vector<Case> cases = {
+        {"all taken and confirmed", cat({binary, cmd(DO, kComPort), confirmed}), State::Set, ""},
+        {"confirmed, then the DTR control answered",
+         cat({binary, cmd(DO, kComPort), confirmed, answer(5, {9})}), State::Set, ""},
+        {"nothing confirmed yet", cat({binary, cmd(DO, kComPort)}), State::Pending,
+         "did not confirm 9600 baud"},
+        {"the data size never confirmed (a size the port cannot take)",
+         cat({binary, cmd(DO, kComPort), answer(1, {0x00, 0x00, 0x25, 0x80}), answer(3, {1}),
+              answer(4, {1}), answer(5, {1})}),
+         State::Pending, "did not confirm 8 data bits"},
+        {"binary mode not answered", cat({cmd(DO, kComPort), confirmed}), State::Pending,
+         "did not confirm binary mode"},
+        {"another baud rate kept",
+         cat({binary, cmd(DO, kComPort), answer(1, {0, 0, 0x4B, 0}), answer(2, {8}), answer(3, {1}),
+              answer(4, {1}), answer(5, {1})}),
+         State::Refused, "refused 9600 baud (it answered 19200)"},
+        {"even parity kept", cat({binary, cmd(DO, kComPort), answer(3, {3})}), State::Refused,
+         "refused no parity (it answered 3)"},
+        {"binary mode refused to our WILL", cat({cmd(DONT, kBinary), cmd(DO, kComPort), confirmed}),
+         State::Refused, "refused binary mode"},
+        {"binary mode refused to our DO", cat({cmd(DO, kBinary), cmd(WONT, kBinary)}),
+         State::Refused, "refused binary mode"},
+        {"the option refused", cmd(DONT, kComPort), State::Refused, "refused the COM port option"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPortNegotiation n;
+        n.start();
+        Bytes data, reply;
+        n.receive(c.fromServer, data, reply);
+        EXPECT_EQ(n.lineState(), c.state);
+        EXPECT_EQ(n.lineTrouble(), c.trouble);
+        EXPECT_TRUE(data.empty());
+    }
+}
+
 TEST(ComPortNegotiation, ControlFramesByteForByte) {
     ComPortNegotiation n;
     n.start();

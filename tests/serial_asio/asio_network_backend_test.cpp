@@ -9,11 +9,18 @@
 #include <algorithm>
 #include <asio/ip/tcp.hpp>
 #include <asio/write.hpp>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "com_port_negotiation.h"
 #include "telnet_stream.h"
 
 namespace ampdesk {
@@ -91,11 +98,50 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-// Accepts the COM port option the way a device server does.
+// How a device server with the COM port option answers: it takes every
+// option offered, binary mode both ways among them, and confirms each line
+// setting with the value now in force. A case may make it refuse binary
+// mode, keep another baud rate or leave a setting unanswered (as one does
+// with a setting its port cannot take).
+struct ComPortServer {
+    bool refusesBinary = false;
+    std::optional<std::uint32_t> keepsBaud;
+    std::optional<std::uint8_t> leavesUnanswered;
+
+    Bytes answer(const Bytes& got) const {
+        TelnetDecoder decoder;
+        Bytes data, reply;
+        std::vector<TelnetCommand> commands;
+        decoder.feed(got, data, commands);
+        for (const auto& c : commands) {
+            const bool refuse = refusesBinary && c.option == kBinary;
+            if (c.verb == WILL || c.verb == DO) {
+                const std::uint8_t yes = c.verb == WILL ? DO : WILL;
+                const std::uint8_t no = c.verb == WILL ? DONT : WONT;
+                reply.insert(reply.end(), {IAC, refuse ? no : yes, c.option});
+            } else if (c.verb == SB && c.option == kComPort && !c.payload.empty() &&
+                       c.payload[0] != leavesUnanswered) {
+                Bytes value(c.payload.begin() + 1, c.payload.end());
+                if (c.payload[0] == ComPortNegotiation::kSetBaudRate && keepsBaud)
+                    value = {static_cast<std::uint8_t>(*keepsBaud >> 24),
+                             static_cast<std::uint8_t>(*keepsBaud >> 16),
+                             static_cast<std::uint8_t>(*keepsBaud >> 8),
+                             static_cast<std::uint8_t>(*keepsBaud)};
+                const auto confirmation = ComPortNegotiation::comPortCommand(
+                    static_cast<std::uint8_t>(c.payload[0] + 100), value);
+                reply.insert(reply.end(), confirmation.begin(), confirmation.end());
+            }
+        }
+        return reply;
+    }
+    void operator()(tcp::socket& socket, const Bytes& got) const {
+        if (const Bytes reply = answer(got); !reply.empty())
+            asio::write(socket, asio::buffer(reply));
+    }
+};
+
 void answerAsComPortServer(tcp::socket& socket, const Bytes& got) {
-    for (std::size_t i = 0; i + 2 < got.size(); ++i)
-        if (got[i] == IAC && got[i + 1] == WILL && got[i + 2] == kComPort)
-            asio::write(socket, asio::buffer(Bytes{IAC, DO, kComPort}));
+    ComPortServer{}(socket, got);
 }
 
 bool contains(const Bytes& haystack, const Bytes& needle) {
@@ -248,6 +294,182 @@ TEST_F(AsioNetworkBackendTest, EachKindOfFailedOpenSaysWhy) {
         EXPECT_FALSE(backend.isOpen());
         EXPECT_EQ(backend.bytesWaiting(), std::nullopt);
     }
+}
+
+// A device server that takes the option but will not set the line as the
+// amplifiers need it fails the opening, saying which part it would not set.
+TEST_F(AsioNetworkBackendTest, ALineTheServerWillNotSetFailsTheOpeningAndSaysWhy) {
+    ComPortServer refusesBinary, keeps19200, leavesDataSize;
+    refusesBinary.refusesBinary = true;
+    keeps19200.keepsBaud = 19200;
+    leavesDataSize.leavesUnanswered = ComPortNegotiation::kSetDataSize;
+    struct Case {
+        const char* name;
+        ComPortServer server;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"binary mode refused", refusesBinary, "refused binary mode"},
+        {"another baud rate kept", keeps19200, "refused 9600 baud (it answered 19200)"},
+        {"the data size never confirmed", leavesDataSize, "did not confirm 8 data bits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = server();
+        s->onData = [&c](tcp::socket& socket, const Bytes& got) { c.server(socket, got); };
+        AsioNetworkBackend backend(scheduler);
+        backend.setConnectTimeout(300);
+        EXPECT_FALSE(backend.open(s->address("rfc2217")));
+        EXPECT_EQ(backend.lastOpenFailure(), OpenFailure::NoComPortOption);
+        EXPECT_EQ(backend.lastOpenError(), c.why);
+        EXPECT_FALSE(backend.isOpen());
+    }
+}
+
+// Ctrl+C while a line opens (the name looked up, the connection made, the
+// option negotiated): the opening gives up at once, however long its
+// time-out.
+TEST_F(AsioNetworkBackendTest, AStopGivesUpAnOpeningAtOnce) {
+    auto silentTelnet = server();
+    TestServer full(context, 0);
+    tcp::socket filler(context);
+    filler.connect(full.endpoint());
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"looking the name up", "tcp://slow.example:4001"},
+        {"connecting", full.address()},
+        {"negotiating the option", silentTelnet->address("rfc2217")},
+    };
+    for (const auto& [what, address] : cases) {
+        SCOPED_TRACE(what);
+        volatile std::sig_atomic_t stop = 0;
+        AsioNetworkBackend backend(scheduler);
+        backend.setConnectTimeout(10'000);
+        backend.setStopFlag(&stop);
+        backend.setResolver([answered](const std::string& host, const std::string& service,
+                                       std::vector<tcp::endpoint>& found) {
+            if (host != "slow.example")
+                return AsioNetworkBackend::systemResolve(host, service, found);
+            answered.wait();
+            return std::error_code(asio::error::host_not_found);
+        });
+        auto ctrlC = scheduler.createTimer("ctrl-c", 100, [&stop] { stop = 1; });
+        ctrlC->start();
+        EXPECT_FALSE(backend.open(address));
+        EXPECT_EQ(backend.lastOpenFailure(), OpenFailure::Interrupted);
+        EXPECT_FALSE(backend.isOpen());
+    }
+    answer.set_value();
+}
+
+// A name server that does not answer: the opening fails at its time-out and
+// nothing waits for the look-up after that, not even the end of the loop
+// and the backend.
+TEST(AsioNetworkBackend, ALookUpThatOutlastsTheTimeOutIsNotWaitedFor) {
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    auto endedBy = std::make_shared<std::promise<bool>>();
+    auto releasedByTheAnswer = endedBy->get_future();
+    {
+        asio::io_context context;
+        AsioScheduler scheduler(context);
+        AsioNetworkBackend backend(scheduler);
+        backend.setConnectTimeout(200);
+        backend.setResolver([answered, endedBy](const std::string&, const std::string&,
+                                                std::vector<tcp::endpoint>&) {
+            endedBy->set_value(answered.wait_for(std::chrono::seconds(10)) ==
+                               std::future_status::ready);
+            return std::error_code(asio::error::host_not_found);
+        });
+        EXPECT_FALSE(backend.open("tcp://slow.example:4001"));
+        EXPECT_EQ(backend.lastOpenFailure(), OpenFailure::TimedOut);
+    }
+    answer.set_value();
+    ASSERT_EQ(releasedByTheAnswer.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the look-up was never made";
+    EXPECT_TRUE(releasedByTheAnswer.get()) << "the end waited for the look-up";
+}
+
+// A device server on a thread of its own: it opens an RFC 2217 line as a
+// server does, and once told to, floods the client with option requests
+// that each want an answer and never reads again. It gives up after
+// 20 s, far longer than a client that is never held takes to fail.
+class FloodingServer {
+public:
+    FloodingServer() : m_acceptor(m_context) {
+        const tcp::endpoint at(asio::ip::address_v4::loopback(), 0);
+        m_acceptor.open(at.protocol());
+        // Little room on the server's side: the client's answers pile up soon.
+        m_acceptor.set_option(asio::socket_base::receive_buffer_size(4096));
+        m_acceptor.bind(at);
+        m_acceptor.listen();
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FloodingServer() {
+        m_done = true;
+        std::error_code ignored;
+        m_acceptor.close(ignored);
+        m_thread.join();
+    }
+    std::string address() const {
+        return "rfc2217://127.0.0.1:" + std::to_string(m_acceptor.local_endpoint().port());
+    }
+
+    std::atomic<bool> flood{false};
+    std::atomic<bool> gaveUp{false};
+
+private:
+    void serve() {
+        tcp::socket client(m_context);
+        std::error_code error;
+        m_acceptor.accept(client, error);
+        if (error) return;
+        client.non_blocking(true);
+        std::array<std::uint8_t, 1024> buffer{};
+        while (!m_done && !flood) {
+            const std::size_t got = client.read_some(asio::buffer(buffer), error);
+            if (got > 0)
+                ComPortServer{}(client, Bytes(buffer.begin(), buffer.begin() + got));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Bytes toggles;
+        for (int i = 0; i < 1000; ++i)
+            toggles.insert(toggles.end(), {IAC, WILL, kEcho, IAC, WONT, kEcho});
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!m_done) {
+            if (std::chrono::steady_clock::now() > giveUpAt) {
+                gaveUp = true;
+                break;
+            }
+            client.write_some(asio::buffer(toggles), error);
+            if (error == asio::error::would_block)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else if (error)
+                break;
+        }
+        client.close(error);
+    }
+
+    asio::io_context m_context;
+    tcp::acceptor m_acceptor;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+TEST_F(AsioNetworkBackendTest, AServerThatFloodsAndNeverReadsCannotHoldTheProgram) {
+    FloodingServer s;
+    AsioNetworkBackend backend(scheduler);
+    listen(backend);
+    ASSERT_TRUE(backend.open(s.address()));
+    s.flood = true;
+    EXPECT_TRUE(waitFor([&] { return failures > 0; }));
+    EXPECT_FALSE(s.gaveUp) << "the program was held until the server gave up";
+    const Bytes b = {1};
+    EXPECT_FALSE(backend.write(b.data(), b.size()));
+    backend.close();
 }
 
 TEST_F(AsioNetworkBackendTest, TheServerGoingAwayIsAFailure) {

@@ -181,6 +181,11 @@ TEST_F(AsioSerialBackendTest, APortOpensOnlyWhenFreeAndTheLockGoesWithTheHolder)
         bool opens;
     };
     AsioSerialBackend other{scheduler};
+    // Another name for the same port, as /dev/serial/by-id/... is.
+    char linkDir[] = "/tmp/ampdesk-port-link-XXXXXX";
+    ASSERT_NE(::mkdtemp(linkDir), nullptr);
+    const std::string link = std::string(linkDir) + "/amplifiers";
+    ASSERT_EQ(::symlink(slavePath.c_str(), link.c_str()), 0);
     const std::vector<Case> cases = {
         {"a missing device", [] { return std::string("/nonexistent/ttyUSB0"); }, false},
         {"no terminal at all", [] { return std::string("/dev/null"); }, false},
@@ -188,6 +193,20 @@ TEST_F(AsioSerialBackendTest, APortOpensOnlyWhenFreeAndTheLockGoesWithTheHolder)
          [&] {
              EXPECT_TRUE(other.open(slavePath));
              return slavePath;
+         },
+         false},
+        {"held by another port under another name (a link to it)",
+         [&] {
+             other.close();
+             EXPECT_TRUE(other.open(link));
+             return slavePath;
+         },
+         false},
+        {"held by another port, opened through a link to it",
+         [&] {
+             other.close();
+             EXPECT_TRUE(other.open(slavePath));
+             return link;
          },
          false},
         {"released by the other port",
@@ -217,6 +236,8 @@ TEST_F(AsioSerialBackendTest, APortOpensOnlyWhenFreeAndTheLockGoesWithTheHolder)
         backend.close();
         EXPECT_EQ(lockFileExists(path), other.isOpen());
     }
+    ::unlink(link.c_str());
+    ::rmdir(linkDir);
 }
 
 TEST(SerialPortLock, TheLockFileIsNamedAsTheWindowsPortNamesIt) {
