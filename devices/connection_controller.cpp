@@ -227,9 +227,14 @@ void ConnectionController::brocar1Tick() {
     }
     const auto names = m_ports();
     if (!names) return;
-    // The port connected, as the list named it when the connect began.
+    // The port connected, as the list named it when the connect began; a
+    // link opened otherwise goes by the list's selection.
+    std::string inUse = m_portInUse;
+    const int selected = m_view.selectedPortIndex();
+    if (inUse.empty() && selected >= 0 && selected < static_cast<int>(m_portNames.size()))
+        inUse = m_portNames[static_cast<std::size_t>(selected)];
     for (const auto& name : *names)
-        if (!m_portInUse.empty() && name == m_portInUse) return;
+        if (!inUse.empty() && name == inUse) return;
     Button3Click();
     m_dialogs.showMessage(devicesText(DevicesText::NoPort, m_edition));
 }
