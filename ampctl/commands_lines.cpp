@@ -137,8 +137,8 @@ int runStatus(const Options& options, const std::vector<std::string>& texts) {
             continue;
         }
         const auto s = AmplifierAccess::statusOf(*status);
-        const auto& p = settings->Payload;
-        const int tempSetting = std::min<int>(p[5], kTemperatureIndexMax);
+        const auto set = AmplifierAccess::settingsOf(*settings);
+        const int tempSetting = std::min<int>(set.temperatureSetting, kTemperatureIndexMax);
         json presetNames = json::array();
         for (const auto& n : AmplifierAccess::namesOf(*namesAnswer))
             presetNames.push_back(PresetList::shownName(
@@ -148,9 +148,9 @@ int runStatus(const Options& options, const std::vector<std::string>& texts) {
             {"temperature", s.temperatureText()},
             {"attenuation", s.attenuationText()},
             {"settings",
-             {{"id", p[3]},
-              {"lastLoadedGroup", p[0]},
-              {"lastLoaded", StatusPoller::LastLoadedGroupText(p[0], Edition::B)},
+             {{"id", set.shownId},
+              {"lastLoadedGroup", set.lastLoadedGroup},
+              {"lastLoaded", StatusPoller::LastLoadedGroupText(set.lastLoadedGroup, Edition::B)},
               {"temperatureSetting", std::string(TemperatureListTexts(
                                          Edition::B)[static_cast<std::size_t>(tempSetting)])}}},
             {"presets", presetNames}};
@@ -159,9 +159,9 @@ int runStatus(const Options& options, const std::vector<std::string>& texts) {
             std::cout << amp.text() << "\n"
                       << "  temperature          " << s.temperatureText() << "\n"
                       << "  attenuation          " << s.attenuationText() << "\n"
-                      << "  ID in its settings   " << int(p[3]) << "\n"
+                      << "  ID in its settings   " << int(set.shownId) << "\n"
                       << "  last loaded          "
-                      << StatusPoller::LastLoadedGroupText(p[0], Edition::B) << "\n"
+                      << StatusPoller::LastLoadedGroupText(set.lastLoadedGroup, Edition::B) << "\n"
                       << "  temperature setting  "
                       << TemperatureListTexts(Edition::B)[static_cast<std::size_t>(tempSetting)]
                       << "\n  presets\n";

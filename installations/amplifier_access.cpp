@@ -63,12 +63,12 @@ std::optional<DeviceFrame> AmplifierAccess::status() {
 
 std::optional<DeviceFrame> AmplifierAccess::settings() {
     return read(DeviceFrame::settingsRequest(wireId()), DeviceFrame::kCmdSettings,
-                DeviceFrame::kShortPayload);
+                SettingsAnswer::kPayloadSize);
 }
 
 std::optional<DeviceFrame> AmplifierAccess::names() {
     return read(DeviceFrame::namesRequest(wireId()), DeviceFrame::kCmdNames,
-                static_cast<std::size_t>(kGroups * kNameSize));
+                NamesAnswer::kPayloadSize);
 }
 
 std::optional<DeviceFrame> AmplifierAccess::liveBlock() {
@@ -161,17 +161,6 @@ bool AmplifierAccess::writeFrame(const DeviceFrame& frame) {
     }
     m_line.pause(LineClient::lineMs(frame.bytes().size()));
     return true;
-}
-
-std::vector<AmplifierAccess::Name> AmplifierAccess::namesOf(const DeviceFrame& namesAnswer) {
-    std::vector<Name> names;
-    const auto& p = namesAnswer.Payload;
-    for (std::size_t g = 0; g < kGroups && (g + 1) * kNameSize <= p.size(); ++g) {
-        Name n{};
-        std::copy_n(p.begin() + static_cast<std::ptrdiff_t>(g * kNameSize), kNameSize, n.begin());
-        names.push_back(n);
-    }
-    return names;
 }
 
 const char* accessFailureText(AccessFailure failure) {

@@ -31,9 +31,9 @@ enum class AccessFailure {
 // pauses: between a block's header and its payload, after a name.
 class AmplifierAccess {
 public:
-    static constexpr int kGroups = 20;
-    static constexpr int kNameSize = 20;
-    using Name = std::array<std::uint8_t, kNameSize>;
+    static constexpr int kGroups = static_cast<int>(NamesAnswer::kGroups);
+    static constexpr int kNameSize = static_cast<int>(NamesAnswer::kNameSize);
+    using Name = NamesAnswer::Name;
     using Settings = std::array<std::uint8_t, DeviceFrame::kShortPayload>;
 
     // Pauses the window gives the amplifier.
@@ -84,7 +84,12 @@ public:
     void setStopFlag(const volatile std::sig_atomic_t* stop) { m_stop = stop; }
 
     // The 20 names of a names answer, as they came.
-    static std::vector<Name> namesOf(const DeviceFrame& namesAnswer);
+    static std::vector<Name> namesOf(const DeviceFrame& namesAnswer) {
+        return NamesAnswer::fromPayload(namesAnswer.Payload).names;
+    }
+    static SettingsAnswer settingsOf(const DeviceFrame& settingsAnswer) {
+        return SettingsAnswer::fromPayload(settingsAnswer.Payload);
+    }
     static StatusAnswer statusOf(const DeviceFrame& statusAnswer) {
         return StatusAnswer::fromPayload(statusAnswer.Payload);
     }

@@ -38,8 +38,8 @@ private:
 void decodeBand(const PayloadReader& in, int s, EqBand& band) {
     band.FreqIndex = in.byte(s, 0);
     band.BandType = in.byte(s, 1);
-    band.PeakGain = in.word(s, 2);
-    band.ShelfGain = in.word(s, 4);
+    band.PeakGain = in.word(s, BlockCodec::kBandPeakGainAt);
+    band.ShelfGain = in.word(s, BlockCodec::kBandShelfGainAt);
     band.QIndex = in.byte(s, 6);
 }
 
@@ -70,9 +70,16 @@ std::uint8_t hi(int value) {
     return static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
+void putWord(std::span<std::uint8_t> bytes, std::size_t at, int value) {
+    bytes[at] = lo(value);
+    bytes[at + 1] = hi(value);
+}
+
 SectionBytes encodeBand(const EqBand& b) {
-    return {lo(b.FreqIndex), lo(b.BandType),  lo(b.PeakGain), hi(b.PeakGain),
-            lo(b.ShelfGain), hi(b.ShelfGain), lo(b.QIndex),   0};
+    SectionBytes bytes{lo(b.FreqIndex), lo(b.BandType), 0, 0, 0, 0, lo(b.QIndex), 0};
+    putWord(bytes, BlockCodec::kBandPeakGainAt, b.PeakGain);
+    putWord(bytes, BlockCodec::kBandShelfGainAt, b.ShelfGain);
+    return bytes;
 }
 
 SectionBytes encodeCrossover(const CrossoverFilter& hpf, const CrossoverFilter& lpf) {
@@ -160,6 +167,12 @@ SectionBytes BlockCodec::EncodeBlockSection(const DeviceState& state, int s) {
                 lo(m.Polarity),         lo(m.Bridge)};
     if (s == kMasterCrossoverSection) return encodeCrossover(m.Hpf, m.Lpf);
     return encodeBand(m.Bands[s - kMasterFirstBandSection]);
+}
+
+void BlockCodec::PutActiveBandGain(std::span<std::uint8_t> section, int bandType, int gainIndex) {
+    const std::size_t at = bandGainAt(activeBandGain(bandType));
+    if (section.size() < at + 2) return;
+    putWord(section, at, gainIndex);
 }
 
 std::optional<ParameterBlock> BlockCodec::PayloadOf(std::string_view blockText) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "device_frame.h"
@@ -25,6 +26,18 @@ public:
     static constexpr std::size_t kPayloadTextOffset = DeviceFrame::textAt(DeviceFrame::kHeaderSize);
     static constexpr int kSectionCount = 40;
     static constexpr int kParameterSections = 35;  // 35..39 are never decoded
+
+    // An EQ band's section: frequency, type, then the peak gain and the shelf
+    // gain (16 bits each, low byte first), then Q.
+    static constexpr std::size_t kBandPeakGainAt = 2;
+    static constexpr std::size_t kBandShelfGainAt = 4;
+    // Where the gain a band of this type uses sits in its section.
+    static constexpr std::size_t bandGainAt(BandGain gain) {
+        return gain == BandGain::Peak ? kBandPeakGainAt : kBandShelfGainAt;
+    }
+    // Puts gainIndex into the gain a band of bandType uses, in the bytes of
+    // its section; the other gain is left alone. Shorter bytes are left alone.
+    static void PutActiveBandGain(std::span<std::uint8_t> section, int bandType, int gainIndex);
 
     // Section of the block addressed by a section write: blocks 0..2 are the
     // outputs with sections 0..8, block 3 the master main section, 4 the

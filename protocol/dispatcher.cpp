@@ -5,6 +5,7 @@
 #include "hex_text.h"
 #include "preset_list.h"
 #include "send_scheduler.h"
+#include "status_answer.h"
 #include "status_poller.h"
 
 namespace ampdesk {
@@ -187,15 +188,17 @@ bool Dispatcher::blockStep() {
 void Dispatcher::namesStep() {
     auto& buffer = m_ctx.link.RxHexBuffer;
     if (!headerIs(answers().names) || buffer.size() < kNamesAnswer) return;
-    auto& names = m_ctx.PresetNames;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        names[i].assign(20, '\0');
-        for (std::size_t c = 0; c < 20; ++c) {
-            const std::size_t pos = F::textAt(F::kHeaderSize + 20 * i + c);
-            auto value = hexByte(std::string_view(buffer).substr(pos, 2));
-            names[i][c] = static_cast<char>(value ? *value : 0);
-        }
+    // A pair that is not hex reads as 0.
+    std::vector<std::uint8_t> payload(NamesAnswer::kPayloadSize);
+    for (std::size_t k = 0; k < payload.size(); ++k) {
+        auto value = hexByte(std::string_view(buffer).substr(F::textAt(F::kHeaderSize + k), 2));
+        payload[k] = value ? *value : 0;
     }
+    const auto answer = NamesAnswer::fromPayload(payload);
+    auto& names = m_ctx.PresetNames;
+    static_assert(std::tuple_size_v<PresetList::Names> == NamesAnswer::kGroups);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i].assign(answer.names[i].begin(), answer.names[i].end());
     m_ctx.view.refillPresetLists(PresetList::loadEntries(names), PresetList::shownName(names[0]));
     m_ctx.events.namesArrived();
     buffer.clear();

@@ -5,6 +5,7 @@
 #include "block_codec.h"
 #include "device_frame.h"
 #include "eq_scales.h"
+#include "status_answer.h"
 
 namespace ampdesk {
 
@@ -149,24 +150,19 @@ std::vector<std::uint8_t> SendScheduler::buildSlot(int type) const {
     const auto& s = m_ctx.state;
     const std::uint8_t id = m_ctx.ids.DeviceId;
     if (type == kSettingsWrite) {
-        const std::array<std::uint8_t, 8> payload = {static_cast<std::uint8_t>(s.LastLoadedGroup),
-                                                     s.SettingsByte1,
-                                                     s.SettingsByte2,
-                                                     static_cast<std::uint8_t>(m_ctx.ids.ShownId),
-                                                     0,
-                                                     static_cast<std::uint8_t>(s.TempSettingIndex),
-                                                     0,
-                                                     0};
+        const SettingsAnswer settings{static_cast<std::uint8_t>(s.LastLoadedGroup),
+                                      {s.SettingsByte1, s.SettingsByte2},
+                                      static_cast<std::uint8_t>(m_ctx.ids.ShownId),
+                                      static_cast<std::uint8_t>(s.TempSettingIndex)};
+        const auto payload = settings.payload();
         return DeviceFrame::settingsWrite(id, payload).bytes();
     }
     DeviceFrame frame = *sectionFrame(s, id, type);
     // A bypassed master band is sent flat: 0 dB in the gain its type uses.
     const int row = type - 30;
     if (type >= 30 && type <= 35 && m_bypassed && m_bypassed(row)) {
-        const bool peak = activeBandGain(s.Master.Bands[row].BandType) == BandGain::Peak;
-        const std::size_t gainByte = peak ? 2 : 4;
-        frame.Payload[gainByte] = static_cast<std::uint8_t>(kEqGainIndexFlat);
-        frame.Payload[gainByte + 1] = 0;
+        BlockCodec::PutActiveBandGain(frame.Payload, s.Master.Bands[row].BandType,
+                                      kEqGainIndexFlat);
     }
     return frame.bytes();
 }

@@ -71,11 +71,15 @@ void StatusPoller::HandleStatus() {
 }
 
 void StatusPoller::HandleSettings() {
+    SettingsAnswer::Payload payload{};
+    for (std::size_t k = 0; k < payload.size(); ++k)
+        payload[k] = static_cast<std::uint8_t>(payloadByte(static_cast<int>(k)));
+    const auto settings = SettingsAnswer::fromPayload(payload);
     auto& s = m_ctx.state;
-    s.LastLoadedGroup = payloadByte(0);
-    s.SettingsByte1 = static_cast<std::uint8_t>(payloadByte(1));
-    s.SettingsByte2 = static_cast<std::uint8_t>(payloadByte(2));
-    s.TempSettingIndex = payloadByte(5);
+    s.LastLoadedGroup = settings.lastLoadedGroup;
+    s.SettingsByte1 = settings.settingsBytes[0];
+    s.SettingsByte2 = settings.settingsBytes[1];
+    s.TempSettingIndex = settings.temperatureSetting;
     m_ctx.settingsLink = m_ctx.link.generation();
     m_ctx.view.selectTempSetting(s.TempSettingIndex);
     m_ctx.view.setLastLoadedGroupText(LastLoadedGroupText(s.LastLoadedGroup, m_ctx.edition));

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "block_codec.h"
+#include "eq_scales.h"
+#include "status_answer.h"
 
 namespace ampdesk {
 
@@ -13,7 +15,13 @@ using Section = std::array<std::uint8_t, VirtualAmplifier::kSectionSize>;
 constexpr Section kOutputMain{0xC8, 0x01, 0, 0, 0, 0, 0, 0};
 constexpr Section kCrossover{0x00, 0x00, 0, 0, 0xF3, 0x00, 0, 0};
 constexpr Section kLimiter{0x13, 0, 0, 0, 0, 0, 0, 0};
-constexpr Section kEqBand{0x00, 0x00, 0x78, 0x00, 0x78, 0x00, 0x04, 0x00};
+// At 0 dB in both gains.
+constexpr Section kEqBand = [] {
+    Section band{0x00, 0x00, 0, 0, 0, 0, 0x04, 0x00};
+    band[BlockCodec::kBandPeakGainAt] = static_cast<std::uint8_t>(kEqGainIndexFlat);
+    band[BlockCodec::kBandShelfGainAt] = static_cast<std::uint8_t>(kEqGainIndexFlat);
+    return band;
+}();
 constexpr Section kMasterMain{0x00, 0x00, 0x2D, 0x01, 0, 0, 0, 0};
 
 // Block numbers as section writes address them: outputs 0..2 with sections
@@ -102,21 +110,16 @@ DeviceFrame VirtualAmplifier::statusAnswer() const {
 
 DeviceFrame VirtualAmplifier::settingsAnswer() const {
     auto f = answer(DeviceFrame::kData, 0, DeviceFrame::kCmdSettings);
-    f.Payload = {m_lastLoadedGroup,
-                 m_settingsBytes[0],
-                 m_settingsBytes[1],
-                 static_cast<std::uint8_t>(m_shownId),
-                 0,
-                 m_temperatureSetting,
-                 0,
-                 0};
+    const SettingsAnswer settings{m_lastLoadedGroup, m_settingsBytes,
+                                  static_cast<std::uint8_t>(m_shownId), m_temperatureSetting};
+    const auto payload = settings.payload();
+    f.Payload.assign(payload.begin(), payload.end());
     return f;
 }
 
 DeviceFrame VirtualAmplifier::namesAnswer() const {
     auto f = answer(DeviceFrame::kData, 0, DeviceFrame::kCmdNames);
-    f.Payload.reserve(kGroupCount * kNameSize);
-    for (const auto& n : m_names) f.Payload.insert(f.Payload.end(), n.begin(), n.end());
+    f.Payload = NamesAnswer{{m_names.begin(), m_names.end()}}.payload();
     return f;
 }
 
@@ -172,13 +175,14 @@ VirtualAmplifier::Outcome VirtualAmplifier::handleWrite(const DeviceFrame& f) {
     }
     switch (f.Command) {
         case DeviceFrame::kCmdSettings: {
-            if (p.size() != 8) return {};
+            if (p.size() != SettingsAnswer::kPayloadSize) return {};
             // Acknowledged from the address it was sent to, before the ID changes.
             Outcome out{true, answer(DeviceFrame::kAck, 0, DeviceFrame::kCmdSettings)};
-            m_lastLoadedGroup = p[0];
-            m_settingsBytes = {p[1], p[2]};
-            m_temperatureSetting = p[5];
-            setShownId(p[3]);
+            const auto settings = SettingsAnswer::fromPayload(p);
+            m_lastLoadedGroup = settings.lastLoadedGroup;
+            m_settingsBytes = settings.settingsBytes;
+            m_temperatureSetting = settings.temperatureSetting;
+            setShownId(settings.shownId);
             return out;
         }
         case DeviceFrame::kCmdPresetName: {

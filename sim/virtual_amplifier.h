@@ -6,6 +6,7 @@
 
 #include "block_codec.h"
 #include "device_frame.h"
+#include "status_answer.h"
 
 namespace ampdesk {
 
@@ -15,13 +16,13 @@ namespace ampdesk {
 // who hears what and when (AmplifierLine).
 class VirtualAmplifier {
 public:
-    static constexpr int kGroupCount = 20;
+    static constexpr int kGroupCount = static_cast<int>(NamesAnswer::kGroups);
     using Block = ParameterBlock;
     static constexpr std::size_t kBlockSize = std::tuple_size_v<Block>;
-    static constexpr std::size_t kNameSize = 20;
+    static constexpr std::size_t kNameSize = NamesAnswer::kNameSize;
     static constexpr std::size_t kSectionSize = std::tuple_size_v<SectionBytes>;
 
-    using Name = std::array<std::uint8_t, kNameSize>;
+    using Name = NamesAnswer::Name;
 
     // What a frame did to the amplifier.
     struct Outcome {
