@@ -309,6 +309,92 @@ TEST_F(LineClientTest, AStopEndsTheExchangeUnderWayAtOnce) {
     }
 }
 
+// The rig's clock, counting the pauses the client asks of it: each one
+// wakes the program at least once.
+class CountedPauses : public Scheduler {
+public:
+    explicit CountedPauses(VirtualClock& clock) : m_clock(clock) {}
+
+    std::unique_ptr<Timer> createTimer(std::string name, int intervalMs,
+                                       std::function<void()> handler) override {
+        return m_clock.createTimer(std::move(name), intervalMs, std::move(handler));
+    }
+    std::uint32_t tickCount() const override { return m_clock.tickCount(); }
+    void pumpWait(int ms) override {
+        ++pauses;
+        m_clock.pumpWait(ms);
+    }
+    void processPending() override {
+        ++pauses;
+        m_clock.processPending();
+    }
+    void post(std::function<void()> fn) override { m_clock.post(std::move(fn)); }
+    bool waitUntil(const std::function<bool()>& done, int ms) override {
+        ++pauses;
+        return m_clock.waitUntil(done, ms);
+    }
+
+    int pauses = 0;
+
+private:
+    VirtualClock& m_clock;
+};
+
+// Waiting costs a wake-up for each batch of bytes the line brings and one
+// for each time the exchange may end by, not one every millisecond.
+TEST_F(LineClientTest, WaitingWakesOncePerBatchOfBytesNotEveryMillisecond) {
+    struct Case {
+        const char* name;
+        std::function<void(LineRig&)> setUp;
+        std::function<void(LineClient&)> step;
+        // Batches of bytes the line brings in so many milliseconds.
+        std::function<std::int64_t(std::int64_t took)> batches;
+    };
+    const auto askSettled = [](LineClient& c) { c.ask(statusOf(3), kStatus, 200); };
+    const auto none = [](std::int64_t) { return std::int64_t{0}; };
+    // The virtual line brings an answer a byte at a time, at the line's pace.
+    const auto answerBytes =
+        static_cast<std::int64_t>(VirtualAmplifier(3).statusAnswer().bytes().size());
+    const std::int64_t answerPieces = (answerBytes + 2) / 3;
+    const Case cases[] = {
+        {"silence", [](auto& t) { t.add(1); }, askSettled, none},
+        {"the answer, then a quiet line to settle on", [](auto& t) { t.add(3); }, askSettled,
+         [answerBytes](std::int64_t) { return answerBytes; }},
+        {"the answer in pieces of 3 bytes, 20 ms apart",
+         [](auto& t) {
+             t.add(3);
+             t.line.faults().chunkSize = 3;
+             t.line.faults().chunkGapMs = 20;
+         },
+         // Each piece comes later than the rest of its frame would have on
+         // the line: a wake-up when that time is up, one when the piece comes.
+         askSettled, [answerPieces](std::int64_t) { return 2 * answerPieces; }},
+        {"the answer, then a byte every 10 ms",
+         [](auto& t) {
+             t.add(3);
+             keepTalking(t, {0x00}, 45, 10);
+         },
+         askSettled,
+         [answerBytes](std::int64_t took) { return answerBytes + (took - 45) / 10 + 1; }},
+        {"listening to a quiet line", [](auto&) {},
+         [](LineClient& c) { c.listen(2'000); }, none},
+        {"a pause on a quiet line", [](auto&) {}, [](LineClient& c) { c.pause(2'000); },
+         none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineRig t;
+        c.setUp(t);
+        CountedPauses counted(t.clock);
+        LineClient client(counted, t.port);
+        const auto took = t.timed([&] { c.step(client); });
+        ASSERT_GT(took, 40);
+        // Beyond the batches: the wait before the first byte, the one for the
+        // time the exchange ends by, and one to spare.
+        EXPECT_LE(counted.pauses, c.batches(took) + 3) << "over " << took << " ms";
+    }
+}
+
 TEST_F(LineClientTest, TheFrameLogShowsBothDirectionsAsTheVirtualAmplifierDoes) {
     add(3);
     std::vector<std::string> log;
