@@ -48,7 +48,13 @@ public:
         m_acceptor.listen(backlog);
         m_port = m_acceptor.local_endpoint().port();
     }
-    ~TestServer() { m_alive.reset(); }
+    // The client's pending read goes into m_buffer: closing the socket
+    // cancels it, so that a later run of the context cannot fill freed memory.
+    ~TestServer() {
+        m_alive.reset();
+        std::error_code ignored;
+        if (m_client) m_client->close(ignored);
+    }
 
     void startAccepting() { accept(); }
     std::string address(const char* scheme = "tcp") const {
