@@ -77,7 +77,6 @@ void LineClient::takeIn() {
         }
         if (got == 0) return;
         m_lastByteAt = elapsed();
-        ++m_arrivals;
         for (auto& scanned :
              m_scanner.feed(std::span(bytes.data(), static_cast<std::size_t>(got)))) {
             logFrame(false, scanned.frame, scanned.status == FrameScanner::Status::Ok);
@@ -124,65 +123,29 @@ bool LineClient::write(const DeviceFrame& frame) {
     return writeBytes(frame.bytes());
 }
 
-void LineClient::waitForLine(std::uint32_t ms) {
-    const std::uint64_t arrivals = m_arrivals;
-    const int capped = static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff));
-    m_scheduler.waitUntil(
-        [&] { return m_arrivals != arrivals || m_lost || stopRequested(); },
-        capped);
-}
-
-void LineClient::waitForFrameRest(std::uint32_t ms) {
-    const std::uint32_t from = elapsed();
-    const std::uint64_t arrivals = m_arrivals;
-    const auto onLine = static_cast<std::uint32_t>(std::max(lineMs(m_scanner.missing()), 1));
-    m_port.holdArrivals(true);
-    // A port that cannot hold hands the bytes over as they come: the wait
-    // then ends with each batch, as waitForLine does.
-    m_scheduler.waitUntil([&] { return m_arrivals != arrivals || m_lost || stopRequested(); },
-                          static_cast<int>(std::min(onLine, ms)));
-    m_port.holdArrivals(false);
-    takeIn();
-    if (m_arrivals != arrivals || m_lost || stopRequested()) return;
-    // Nothing came in the frame's own time: it has stalled, and what is
-    // left of it is waited for as it comes.
-    const std::uint32_t spent = elapsed() - from;
-    if (spent >= ms) return;
-    waitForLine(ms - spent);
-    takeIn();
-}
-
 void LineClient::pause(int ms) {
     const std::uint32_t from = elapsed();
-    const auto total = static_cast<std::uint32_t>(std::max(ms, 0));
-    for (std::uint32_t waited = 0; !m_lost && waited < total; waited = elapsed() - from) {
-        // Bytes that come meanwhile are taken in as they come; they do not end the pause.
-        m_scheduler.waitUntil([&] { return m_lost; }, static_cast<int>(total - waited));
-    }
+    while (!m_lost && elapsed() - from < static_cast<std::uint32_t>(std::max(ms, 0)))
+        m_scheduler.pumpWait(1);
 }
 
 bool LineClient::finishFrameUnderWay(std::uint32_t limitMs) {
     takeIn();
     const std::uint32_t from = elapsed();
     const auto gap = static_cast<std::uint32_t>(m_timing.gapMs);
-    for (;;) {
-        const std::uint32_t now = elapsed();
-        const std::uint32_t quiet = now - m_lastByteAt;
-        if (m_lost || m_scanner.pending() == 0 || quiet >= gap) return true;
-        const std::uint32_t spent = now - from;
-        if (stopRequested() || spent >= limitMs) return false;
-        // Until the frame's rest, or the gap that gives it up, or the limit.
-        waitForFrameRest(std::min(gap - quiet, limitMs - spent));
+    while (!m_lost && m_scanner.pending() > 0 && elapsed() - m_lastByteAt < gap) {
+        if (stopRequested() || elapsed() - from >= limitMs) return false;
+        m_scheduler.pumpWait(1);
+        takeIn();
     }
+    return true;
 }
 
 std::vector<DeviceFrame> LineClient::listen(int ms) {
     const std::uint32_t from = elapsed();
-    const auto total = static_cast<std::uint32_t>(std::max(ms, 0));
-    for (std::uint32_t waited = 0; !m_lost && !stopRequested() && waited < total;
-         waited = elapsed() - from)
-        m_scheduler.waitUntil([&] { return m_lost || stopRequested(); },
-                              static_cast<int>(total - waited));
+    while (!m_lost && !stopRequested() &&
+           elapsed() - from < static_cast<std::uint32_t>(std::max(ms, 0)))
+        m_scheduler.pumpWait(1);
     finishFrameUnderWay(static_cast<std::uint32_t>(longestFrameMs()));
     std::vector<DeviceFrame> frames = std::move(m_heard);
     m_heard.clear();
@@ -250,47 +213,30 @@ LineClient::Reply LineClient::ask(const DeviceFrame& request, Expect expect, int
     const std::uint32_t busyFor = longest;
     bool stopped = false;
     bool busy = false;
-    // Each pass looks at the line as it is now and, unless the exchange
-    // ends, waits for the port's next bytes or the first time at which it
-    // would end without them, whichever comes first.
-    while (!m_lost) {
+    for (; !m_lost; m_scheduler.pumpWait(1), takeIn()) {
         const std::uint32_t now = elapsed();
-        const std::uint32_t quiet = now - m_lastByteAt;
         const bool midFrame = m_scanner.pending() > 0;
         const bool heardSomething = m_lastByteAt != sentAt;
-        std::uint32_t due = 0;  // how long before the exchange ends without new bytes
         if (midFrame) {
             // A frame under way is waited for while its bytes keep coming.
-            if (quiet >= gap) break;
-            due = gap - quiet;
+            if (now - m_lastByteAt >= gap) break;
         } else if (x.answer) {
-            if (quiet >= settle) break;
-            due = settle - quiet;
+            if (now - m_lastByteAt >= settle) break;
         } else {
             const bool noisy = m_scanner.skippedBytes() > 0 || x.badBeforeAnswer;
-            const std::uint32_t sinceQuiet = now - (noisy ? m_lastByteAt : sentAt);
-            const std::uint32_t sinceSent = now - sentAt;
-            if (sinceQuiet >= silentAfter || sinceSent >= silentAfter + busyFor ||
-                (heardSomething && quiet >= gap))
+            const std::uint32_t quietFrom = noisy ? m_lastByteAt : sentAt;
+            if (now - quietFrom >= silentAfter || now - sentAt >= silentAfter + busyFor ||
+                (heardSomething && now - m_lastByteAt >= gap))
                 break;
-            due = std::min(silentAfter - sinceQuiet, silentAfter + busyFor - sinceSent);
-            if (heardSomething) due = std::min(due, gap - quiet);
         }
         if (stopRequested()) {
             stopped = true;
             break;
         }
         // Bytes that keep coming never hold the exchange past its time.
-        const std::uint32_t spent = now - begun;
-        if (spent >= limit) {
+        if (now - begun >= limit) {
             busy = true;
             break;
-        }
-        if (midFrame) {
-            waitForFrameRest(std::min(due, limit - spent));
-        } else {
-            waitForLine(std::min(due, limit - spent));
-            takeIn();
         }
     }
 

@@ -127,15 +127,6 @@ private:
     struct Exchange;
 
     void takeIn();
-    // Waits until bytes arrive, the port fails, a stop or ms, whichever
-    // comes first: one wake-up for each batch of bytes, none in between.
-    void waitForLine(std::uint32_t ms);
-    // Waits for the rest of the frame under way: the port holds what
-    // arrives for as long as the missing bytes take on the line (at most
-    // ms, and ended by a failure or a stop), then it is taken in at once,
-    // so that a frame costs a wake-up or two and not one per byte. A frame
-    // that stalls is then waited for as its bytes come.
-    void waitForFrameRest(std::uint32_t ms);
     // Takes a frame heard: into the exchange under way, or kept for the next.
     void hear(FrameScanner::Scanned&& scanned);
     // Waits for the rest of a frame under way while its bytes keep coming,
@@ -153,8 +144,6 @@ private:
     Exchange* m_exchange = nullptr;
     std::uint32_t m_start;
     std::uint32_t m_lastByteAt = 0;
-    // Reads that brought bytes, so far.
-    std::uint64_t m_arrivals = 0;
     Timing m_timing;
     Log m_log;
     const volatile std::sig_atomic_t* m_stop = nullptr;

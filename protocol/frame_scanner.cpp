@@ -69,15 +69,6 @@ std::vector<FrameScanner::Scanned> FrameScanner::feed(std::span<const std::uint8
     return out;
 }
 
-std::size_t FrameScanner::missing() const {
-    const std::size_t have = m_buffer.size();
-    if (have == 0) return 0;
-    const int verdict = headerVerdict();
-    if (verdict < 0) return have < DeviceFrame::kHeaderSize ? DeviceFrame::kHeaderSize - have : 1;
-    const auto total = static_cast<std::size_t>(verdict);
-    return total > have ? total - have : 0;
-}
-
 void FrameScanner::dropPartial() {
     m_skipped += m_buffer.size();
     m_buffer.clear();

@@ -40,10 +40,6 @@ public:
 
     // Bytes held for a frame that is not complete yet.
     std::size_t pending() const { return m_buffer.size(); }
-    // Bytes the frame under way still needs, as far as its bytes so far
-    // tell (while its header is incomplete, those of the header); 0 when
-    // none is under way.
-    std::size_t missing() const;
     // Bytes thrown away while looking for a frame start.
     std::size_t skippedBytes() const { return m_skipped; }
 

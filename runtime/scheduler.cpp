@@ -1,20 +1,6 @@
 #include "scheduler.h"
 
-#include <algorithm>
-
 namespace ampdesk {
-
-bool Scheduler::waitUntil(const std::function<bool()>& done, int ms) {
-    const std::uint32_t start = tickCount();
-    bool met = done();
-    while (!met) {
-        const std::uint32_t now = tickCount();
-        if (now < start || now - start >= static_cast<std::uint32_t>(std::max(ms, 0))) break;
-        pumpWait(1);
-        met = done();
-    }
-    return met;
-}
 
 TimerBase::TimerBase(std::string name, int intervalMs, std::function<void()> handler)
     : m_name(std::move(name)), m_interval(intervalMs), m_handler(std::move(handler)) {}

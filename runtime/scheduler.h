@@ -58,14 +58,6 @@ public:
     // the next pass. Long loops call it to keep the window responsive.
     virtual void processPending() = 0;
 
-    // Handles events until done() holds or ms milliseconds have passed; true
-    // when done() held. done() is looked at after each event handled, so a
-    // wait for the next arrival or a deadline wakes once for each arrival,
-    // not once a millisecond; a real clock also looks at it every few
-    // milliseconds, for what no event tells (a flag a signal raised). The
-    // default pauses a millisecond at a time.
-    virtual bool waitUntil(const std::function<bool()>& done, int ms);
-
     // Runs fn on the UI thread once the current event has been handled.
     virtual void post(std::function<void()> fn) = 0;
 };

@@ -83,19 +83,6 @@ void VirtualClock::pumpWait(int ms) {
     m_now = std::max(m_now, limit);
 }
 
-bool VirtualClock::waitUntil(const std::function<bool()>& done, int ms) {
-    if (done()) return true;
-    const std::int64_t limit = m_now + std::max(ms, 0);
-    bool met = false;
-    runUntil(limit, [&] { return met = done(); });
-    if (met) {
-        runUntil(m_now, [] { return false; });
-        return true;
-    }
-    m_now = std::max(m_now, limit);
-    return false;
-}
-
 void VirtualClock::processPending() {
     // One pass over what is due now, as a window event loop makes it: calls
     // posted meanwhile (also at this very time) wait for the next pass, so a

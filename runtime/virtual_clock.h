@@ -26,9 +26,6 @@ public:
     void pumpWait(int ms) override;
     void processPending() override;
     void post(std::function<void()> fn) override;
-    // Once done() holds, the rest of that millisecond's events run too: a
-    // loop that wakes finds all that came together.
-    bool waitUntil(const std::function<bool()>& done, int ms) override;
 
     // Milliseconds since the clock was made; never wraps.
     std::int64_t now() const { return m_now; }

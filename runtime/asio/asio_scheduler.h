@@ -36,9 +36,9 @@ public:
     void processPending() override;
     void post(std::function<void()> fn) override;
 
-    // What opens a port waits with it too. done() is looked at after each
-    // handler and at least every 10 ms.
-    bool waitUntil(const std::function<bool()>& done, int ms) override;
+    // Handles events until done() holds or ms milliseconds have passed;
+    // true when done() held. What opens a port waits with it.
+    bool waitUntil(const std::function<bool()>& done, int ms);
 
     // The scheduler's queue; shared with the timers, which may outlive it.
     struct Queue;
