@@ -60,12 +60,11 @@ void Dispatcher::Dispatch() {
     // A status answer ends a pass. Whatever came behind it in the same batch
     // gets its pass at once: left waiting, it would be cleared by the next
     // poll, and an acknowledgement lost so leaves its operation unconfirmed.
-    std::size_t before = 0;
+    // (A status answer is always consumed, so each repeat has less to read.)
     do {
-        before = buffer.size();
         if (buffer.size() >= kOverflow) buffer.clear();
         if (!startsWellFormed(buffer)) buffer.clear();
-    } while (onePass() && !buffer.empty() && buffer.size() < before);
+    } while (onePass() && !buffer.empty());
 }
 
 bool Dispatcher::onePass() {
